@@ -1,0 +1,324 @@
+// The built program as a user runs it: standard output byte for byte,
+// standard error and the exit status.
+//
+// HDSTAMP_TEST_EXE names another build of the program to test, and
+// HDSTAMP_TEST_RUNNER a program to start it with (an emulator such as
+// wine). HDSTAMP_TEST_CRLF=1 expects every line to end in "\r\n", as text
+// mode writes them on Windows.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string env_or(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0' ? value : fallback;
+}
+
+bool crlf()
+{
+    return env_or("HDSTAMP_TEST_CRLF", "0") == "1";
+}
+
+bool emulated()
+{
+    return !env_or("HDSTAMP_TEST_RUNNER", "").empty();
+}
+
+// The text as the program writes it on this platform.
+std::string lines(std::string_view text)
+{
+    std::string result;
+    for (char c : text) {
+        if (c == '\n' && crlf()) {
+            result += '\r';
+        }
+        result += c;
+    }
+    return result;
+}
+
+enum class Stdout { file, full_device, closed };
+
+struct Outcome {
+    std::string out;
+    std::string err;
+    int status = -1; // exit status, or -1 when killed by a signal
+};
+
+std::string slurp(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class TempDir {
+public:
+    TempDir()
+    {
+        std::string pattern = env_or("TMPDIR", "/tmp") + "/hdstamp-cli-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        path_ = pattern;
+    }
+    ~TempDir()
+    {
+        std::remove((path_ + "/out").c_str());
+        std::remove((path_ + "/err").c_str());
+        rmdir(path_.c_str());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Runs the program with args after its name.
+Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file)
+{
+    const TempDir dir;
+    const std::string out_path = dir.path() + "/out";
+    const std::string err_path = dir.path() + "/err";
+
+    std::vector<std::string> words;
+    const std::string runner = env_or("HDSTAMP_TEST_RUNNER", "");
+    if (!runner.empty()) {
+        words.push_back(runner);
+    }
+    words.push_back(env_or("HDSTAMP_TEST_EXE", HDSTAMP_EXE));
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    switch (where) {
+    case Stdout::file:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
+    case Stdout::full_device:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/full", O_WRONLY, 0);
+        break;
+    case Stdout::closed:
+        posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+        break;
+    }
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        throw std::runtime_error("cannot start " + words[0]);
+    }
+    int wait_status = 0;
+    while (waitpid(pid, &wait_status, 0) < 0 && errno == EINTR) {
+    }
+    Outcome run;
+    run.out = slurp(out_path);
+    run.err = slurp(err_path);
+    run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    return run;
+}
+
+const std::string usage =
+    "\ncommand line:   hdstamp   YYWWD\n\n"
+    "This program: hdstamp.exe is designed to decode the manufacture date code\n"
+    "that is found on some Seagate hard drives. \n"
+    "The code us usually in a form of a single digit like:  06212, or 0051\n"
+    "To decode this value you need to do the following\n\n"
+    "Split the value up to 3 parts. \n"
+    "The value is of the form: YYWDD or YYWWD\n"
+    "YY == fiscal year beginning the first saturday of july of the YY-1\n"
+    "WW == the number of weeks after that saturday.\n"
+    "D == the number of days into the next week.\n"
+    "\nSo 05062 would be 2004, the 6th week after 1st saturday in July, + 2 days.\n"
+    "By my calculations, 05062 is 8 / 15 / 2004.\n"
+    "I have made no effort to adjust for leap years so the final day may be 1 off\n";
+
+// The closing block is always June from the Sunday column; only the year
+// in its heading changes.
+std::string june_block(const std::string& year)
+{
+    const std::string indent(25, ' ');
+    return "\n" + std::string(32, ' ') + "JUN " + year + " \n\n" +
+           indent + "Su Mo Tu We Th Fr Sa\n" +
+           indent + " 1  2  3  4  5  6  7 \n" +
+           indent + " 8  9 10 11 12 13 14 \n" +
+           indent + "15 16 17 18 19 20 21 \n" +
+           indent + "22 23 24 25 26 27 28 \n" +
+           indent + "29 30 \n";
+}
+
+struct Decoded {
+    std::string code;
+    int weeks, days, saturday, year;
+    std::string date; // MM/DD/YYYY
+};
+
+std::string report(const Decoded& d)
+{
+    const std::string fy = std::to_string(d.year);
+    const std::string result_year = d.date.substr(6);
+    return "\n" + d.code + " is the Seagate disk manufacture date to convert\n"
+           "\nWhich is " + std::to_string(d.weeks) + " weeks and " + std::to_string(d.days) +
+           " days after\n"
+           "7/" + std::to_string(d.saturday) + "/" + fy + " the first saturday of July " + fy +
+           "\n"
+           "\nThe manufacture date of the drive is " + d.date + "  +-1 day for leap years\n" +
+           june_block(result_year);
+}
+
+TEST(Cli, ReportForTheUsageTextsExample)
+{
+    const std::string expected =
+        "\n"
+        "05062 is the Seagate disk manufacture date to convert\n"
+        "\n"
+        "Which is 6 weeks and 2 days after\n"
+        "7/3/2004 the first saturday of July 2004\n"
+        "\n"
+        "The manufacture date of the drive is 08/16/2004  +-1 day for leap years\n"
+        "\n"
+        "                                JUN 2004 \n"
+        "\n"
+        "                         Su Mo Tu We Th Fr Sa\n"
+        "                          1  2  3  4  5  6  7 \n"
+        "                          8  9 10 11 12 13 14 \n"
+        "                         15 16 17 18 19 20 21 \n"
+        "                         22 23 24 25 26 27 28 \n"
+        "                         29 30 \n";
+    const Outcome run = hdstamp({"05062"});
+    EXPECT_EQ(run.out, lines(expected));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Cli, NoArgumentPrintsTheUsageAndFails)
+{
+    const Outcome run = hdstamp({});
+    EXPECT_EQ(run.out, lines(usage));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(Cli, DecodesEveryFormOfCode)
+{
+    const Decoded cases[] = {
+        // The two printed forms, roll-overs at the fiscal year's end.
+        {"0051", 5, 1, 3, 1999, "08/08/1999"},
+        {"02010", 1, 0, 7, 2001, "07/14/2001"},
+        {"12345", 34, 5, 2, 2011, "03/01/2012"},
+        {"06260", 26, 0, 2, 2005, "12/31/2005"},
+        {"06261", 26, 1, 2, 2005, "01/01/2006"},
+        {"05256", 25, 6, 3, 2004, "01/01/2005"},
+        {"99999", 99, 9, 5, 2098, "06/07/2100"},
+        {"9999", 99, 9, 5, 2008, "06/08/2010"},
+        {"00000", 0, 0, 3, 1999, "07/03/1999"},
+        // The day field runs to the end of the code.
+        {"050612", 6, 12, 3, 2004, "08/26/2004"},
+        // Lenient fields: letters read as 0, reading stops at a non-digit,
+        // spaces and a sign are taken.
+        {"abcde", 0, 0, 3, 1999, "07/03/1999"},
+        {"05062abc", 6, 2, 3, 2004, "08/16/2004"},
+        {"05 62", 6, 2, 3, 2004, "08/16/2004"},
+        {"+5062", 6, 2, 3, 2004, "08/16/2004"},
+        {"-9990", 99, 0, 7, 1990, "05/30/1992"},
+        {"0000-1", 0, -1, 3, 1999, "07/02/1999"},
+        {"0506 -3", 6, -3, 3, 2004, "08/11/2004"},
+        // Short codes: missing positions are empty fields.
+        {"1", 0, 0, 1, 2000, "07/01/2000"},
+        {"", 0, 0, 3, 1999, "07/03/1999"},
+        {"9", 0, 0, 5, 2008, "07/05/2008"},
+        {"123", 3, 0, 2, 2011, "07/23/2011"},
+        // Totals beyond one fiscal year move as many years as they need.
+        {"05999", 99, 9, 3, 2004, "06/06/2006"},
+        {"0506-300", 6, -300, 3, 2004, "10/19/2003"},
+        {"0506-99999", 6, -99999, 3, 2004, "08/26/1730"},
+        {"05062147483647", 6, 2147483647, 3, 2004, "06/18/5885521"},
+        {"0506-2147483648", 6, -2147483647 - 1, 3, 2004, "10/11/-5881513"},
+        {"0506" + std::string(5000, '0') + "2", 6, 2, 3, 2004, "08/16/2004"},
+        // The code is data, never a format.
+        {"%n%s", 0, 0, 3, 1999, "07/03/1999"},
+        {"05%d2", 0, 2, 3, 2004, "07/05/2004"},
+    };
+    for (const Decoded& d : cases) {
+        const Outcome run = hdstamp({d.code});
+        EXPECT_EQ(run.out, lines(report(d))) << "code [" << d.code << "]";
+        EXPECT_EQ(run.err, "") << d.code;
+        EXPECT_EQ(run.status, 0) << d.code;
+    }
+}
+
+TEST(Cli, BytesAboveAsciiAreEchoedAndReadAsZero)
+{
+    if (emulated()) {
+        GTEST_SKIP() << "the emulator re-encodes arguments that are not valid text";
+    }
+    const Decoded d{"\xff\xfe" "062", 6, 2, 3, 1999, "08/16/1999"};
+    const Outcome run = hdstamp({d.code});
+    EXPECT_EQ(run.out, lines(report(d)));
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(Cli, ArgumentsAfterTheCodeChangeNothing)
+{
+    const Outcome alone = hdstamp({"05062"});
+    const Outcome more = hdstamp({"05062", "12345", "", "--help"});
+    EXPECT_EQ(more.out, alone.out);
+    EXPECT_EQ(more.err, "");
+    EXPECT_EQ(more.status, 0);
+}
+
+TEST(Cli, RejectsADayFieldBeyondInt)
+{
+    for (const std::string code : {"05069999999999", "05062147483648", "0506-2147483649",
+                                   "0506 +99999999999x"}) {
+        const Outcome run = hdstamp({code});
+        EXPECT_EQ(run.out, "") << code;
+        EXPECT_EQ(run.status, 1) << code;
+        EXPECT_NE(run.err.find(code), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    }
+}
+
+TEST(Cli, WriteErrorsFail)
+{
+    if (emulated()) {
+        GTEST_SKIP() << "the emulator does not pass these descriptors through";
+    }
+    for (Stdout where : {Stdout::full_device, Stdout::closed}) {
+        for (const std::vector<std::string>& args : {std::vector<std::string>{"05062"},
+                                                     std::vector<std::string>{}}) {
+            const Outcome run = hdstamp(args, where);
+            EXPECT_NE(run.status, 0);
+            EXPECT_EQ(run.err.rfind("hdstamp: write error", 0), 0u) << run.err;
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+        }
+    }
+}
+
+} // namespace

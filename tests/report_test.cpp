@@ -1,0 +1,102 @@
+// Reading the fields of a code, and the decoder's entry without a process.
+#include "capture.h"
+#include "hdstamp/report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+namespace {
+
+using namespace std::string_view_literals;
+
+TEST(ReadField, LenientDecimalReading)
+{
+    const struct {
+        std::string_view field;
+        int value;
+    } cases[] = {
+        {""sv, 0},           {"12"sv, 12},       {"007"sv, 7},          {"  7"sv, 7},
+        {"\t-3"sv, -3},      {" \n\v\f\r5"sv, 5}, {"+4"sv, 4},           {"-"sv, 0},
+        {"+-1"sv, 0},        {"- 1"sv, 0},       {"1x2"sv, 1},          {"x12"sv, 0},
+        {"2 3"sv, 2},        {"\xff" "9"sv, 0},  {"9\xff"sv, 9},        {"1\0" "2"sv, 1},
+        {"2147483647"sv, 2147483647},           {"-2147483648"sv, -2147483647 - 1},
+        {"0000000000000000000002147483647"sv, 2147483647},
+        {"2147483647999x"sv.substr(0, 10), 2147483647},
+    };
+    for (const auto& c : cases) {
+        int value = 4242;
+        EXPECT_EQ(hdstamp::read_field(c.field, &value), 0) << c.field;
+        EXPECT_EQ(value, c.value) << c.field;
+    }
+}
+
+TEST(ReadField, RejectsValuesBeyondInt)
+{
+    for (std::string_view field : {"2147483648"sv, "-2147483649"sv, "+2147483648"sv,
+                                   "99999999999999999999"sv, "   -9999999999x"sv,
+                                   "00000000002147483648"sv}) {
+        int value = 4242;
+        EXPECT_EQ(hdstamp::read_field(field, &value), -1) << field;
+        EXPECT_EQ(value, 4242) << field;
+    }
+}
+
+TEST(CutCode, FieldsByLength)
+{
+    const struct {
+        std::string_view code;
+        int year, week, day;
+    } cases[] = {
+        {"05062"sv, 5, 6, 2},     {"0051"sv, 0, 5, 1},         {"050612"sv, 5, 6, 12},
+        {"12345"sv, 12, 34, 5},   {"abcde"sv, 0, 0, 0},        {""sv, 0, 0, 0},
+        {"1"sv, 1, 0, 0},         {"12"sv, 12, 0, 0},          {"123"sv, 12, 3, 0},
+        {"9999"sv, 9, 99, 9},     {"0506-300"sv, 5, 6, -300},  {"05 62"sv, 5, 6, 2},
+        {"-9990"sv, -9, 99, 0},   {"0506 -3"sv, 5, 6, -3},     {"1234\xff"sv, 12, 34, 0},
+        {"05062147483647"sv, 5, 6, 2147483647},
+    };
+    for (const auto& c : cases) {
+        int year = -1;
+        int week = -1;
+        int day = -1;
+        EXPECT_EQ(hdstamp::cut_code(c.code, &year, &week, &day), 0) << c.code;
+        EXPECT_EQ(year, c.year) << c.code;
+        EXPECT_EQ(week, c.week) << c.code;
+        EXPECT_EQ(day, c.day) << c.code;
+    }
+}
+
+TEST(CutCode, RejectsAnOversizedDayFieldWithoutStoring)
+{
+    int year = 77;
+    int week = 77;
+    int day = 77;
+    EXPECT_EQ(hdstamp::cut_code("05069999999999", &year, &week, &day), -1);
+    EXPECT_EQ(year, 77);
+    EXPECT_EQ(week, 77);
+    EXPECT_EQ(day, 77);
+}
+
+TEST(Run, MissingArgumentVectorGivesTheUsage)
+{
+    const char* const only_name[] = {"hdstamp", nullptr};
+    const char* const empty[] = {nullptr};
+    const std::string usage = capture([](std::FILE* out) { hdstamp::print_usage(out); });
+    ASSERT_FALSE(usage.empty());
+
+    std::string err;
+    for (const auto& [argc, argv] : {std::pair{1, only_name}, std::pair{0, empty},
+                                     std::pair{0, static_cast<const char* const*>(nullptr)},
+                                     std::pair{-1, only_name}}) {
+        int status = -1;
+        const std::string out = capture([&](std::FILE* o) {
+            err = capture([&](std::FILE* e) { status = hdstamp::run(argc, argv, o, e); });
+        });
+        EXPECT_EQ(out, usage) << argc;
+        EXPECT_EQ(err, "") << argc;
+        EXPECT_EQ(status, 1) << argc;
+    }
+}
+
+} // namespace
