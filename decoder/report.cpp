@@ -44,6 +44,22 @@ void roll_over(long long total, int year, int* day_number, int* result_year) noe
     *result_year = static_cast<int>(year + years);               // year is near 2000
 }
 
+// Writes code so that it stays on one line and shows what was typed:
+// control characters and the backslash come out as C escapes.
+void print_escaped(std::string_view code, std::FILE* out) noexcept
+{
+    for (const char c : code) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            std::fputs("\\\\", out);
+        } else if (byte < 0x20 || byte == 0x7f) {
+            std::fprintf(out, "\\x%02x", static_cast<unsigned>(byte));
+        } else {
+            std::fputc(c, out);
+        }
+    }
+}
+
 constexpr const char* usage_text[] = {
     "\ncommand line:   hdstamp   YYWWD\n\n",
     "This program: hdstamp.exe is designed to decode the manufacture date code\n",
@@ -134,7 +150,9 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
     int week_field = 0; // [-9, 99]
     int day_field = 0;  // any int
     if (cut_code(code, &year_field, &week_field, &day_field) != 0) {
-        std::fprintf(err, "hdstamp: %s: day field out of range\n", code);
+        std::fputs("hdstamp: ", err);
+        print_escaped(code, err);
+        std::fputs(": day field out of range\n", err);
         return 1;
     }
 

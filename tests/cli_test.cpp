@@ -295,13 +295,22 @@ TEST(Cli, ArgumentsAfterTheCodeChangeNothing)
 
 TEST(Cli, RejectsADayFieldBeyondInt)
 {
-    for (const std::string code : {"05069999999999", "05062147483648", "0506-2147483649",
-                                   "0506 +99999999999x"}) {
-        const Outcome run = hdstamp({code});
-        EXPECT_EQ(run.out, "") << code;
-        EXPECT_EQ(run.status, 1) << code;
-        EXPECT_NE(run.err.find(code), std::string::npos) << run.err;
-        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    const struct {
+        std::string code;
+        std::string shown; // control characters escaped, to keep one line
+    } cases[] = {
+        {"05069999999999", "05069999999999"},
+        {"05062147483648", "05062147483648"},
+        {"0506-2147483649", "0506-2147483649"},
+        {"0506 +99999999999x", "0506 +99999999999x"},
+        {"0506\n99999999999", "0506\\x0a99999999999"},
+        {"\\506\t99999999999", "\\\\506\\x0999999999999"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp({c.code});
+        EXPECT_EQ(run.out, "") << c.shown;
+        EXPECT_EQ(run.err, lines("hdstamp: " + c.shown + ": day field out of range\n"));
+        EXPECT_EQ(run.status, 1) << c.shown;
     }
 }
 
