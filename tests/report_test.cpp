@@ -85,17 +85,19 @@ TEST(Run, MissingArgumentVectorGivesTheUsage)
     const std::string usage = capture([](std::FILE* out) { hdstamp::print_usage(out); });
     ASSERT_FALSE(usage.empty());
 
-    std::string err;
-    for (const auto& [argc, argv] : {std::pair{1, only_name}, std::pair{0, empty},
-                                     std::pair{0, static_cast<const char* const*>(nullptr)},
-                                     std::pair{-1, only_name}}) {
+    const struct {
+        int argc;
+        const char* const* argv;
+    } cases[] = {{1, only_name}, {0, empty}, {0, nullptr}, {-1, only_name}};
+    for (const auto& c : cases) {
         int status = -1;
+        std::string err;
         const std::string out = capture([&](std::FILE* o) {
-            err = capture([&](std::FILE* e) { status = hdstamp::run(argc, argv, o, e); });
+            err = capture([&](std::FILE* e) { status = hdstamp::run(c.argc, c.argv, o, e); });
         });
-        EXPECT_EQ(out, usage) << argc;
-        EXPECT_EQ(err, "") << argc;
-        EXPECT_EQ(status, 1) << argc;
+        EXPECT_EQ(out, usage) << c.argc;
+        EXPECT_EQ(err, "") << c.argc;
+        EXPECT_EQ(status, 1) << c.argc;
     }
 }
 

@@ -1,0 +1,108 @@
+// Any byte string as the program's argument, through the program's own path
+// from the argument vector to the exit status, with the report checked
+// against an independent computation of the date.
+#include "hdstamp/report.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Captured {
+    std::FILE* stream = nullptr;
+    char* data = nullptr;
+    std::size_t size = 0;
+
+    Captured() : stream(open_memstream(&data, &size))
+    {
+        if (stream == nullptr) {
+            std::abort();
+        }
+    }
+    ~Captured() { std::free(data); }
+    Captured(const Captured&) = delete;
+    Captured& operator=(const Captured&) = delete;
+
+    std::string text()
+    {
+        std::fclose(stream);
+        stream = nullptr;
+        return {data, size};
+    }
+};
+
+void check(bool condition)
+{
+    if (!condition) {
+        __builtin_trap();
+    }
+}
+
+// The date the report must show: the first Saturday of July plus the weeks
+// and days, in fiscal years of exactly 365 days.
+std::string expected_date(int year_field, int week_field, int day_field)
+{
+    using namespace std::chrono;
+    const int fiscal = year_field + 1999;
+    const sys_days july1{year{fiscal} / July / 1};
+    const sys_days saturday = july1 + (Saturday - weekday{july1});
+    const long long n = (saturday - sys_days{year{fiscal} / January / 1}).count() + 1;
+    const long long total = n + 7LL * week_field + day_field;
+    long long years = (total - 1) / 365;
+    if ((total - 1) % 365 < 0) {
+        --years;
+    }
+    const long long result_year = fiscal + years;
+    if (result_year < -30000 || result_year > 30000) {
+        return {};
+    }
+    const year_month_day date{sys_days{year{static_cast<int>(result_year)} / January / 1} +
+                              days{total - years * 365 - 1}};
+    char text[64];
+    std::snprintf(text, sizeof text, "%02u/%02u/%d", static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    // An argument is a C string: it ends at its first NUL.
+    const std::string code(reinterpret_cast<const char*>(data),
+                           strnlen(reinterpret_cast<const char*>(data), size));
+    const char* const argv[] = {"hdstamp", code.c_str(), nullptr};
+
+    Captured out;
+    Captured err;
+    const int status = hdstamp::run(2, argv, out.stream, err.stream);
+    const std::string report = out.text();
+    const std::string message = err.text();
+
+    int year_field = 0;
+    int week_field = 0;
+    int day_field = 0;
+    if (hdstamp::cut_code(code, &year_field, &week_field, &day_field) != 0) {
+        // Refused: one line on the error stream, nothing else.
+        check(status == 1);
+        check(report.empty());
+        check(!message.empty() && message.find('\n') == message.size() - 1);
+        return 0;
+    }
+    check(status == 0);
+    check(message.empty());
+    const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
+    check(report.compare(0, echo.size(), echo) == 0);
+    check(report.size() >= 2 && report.compare(report.size() - 2, 2, " \n") == 0);
+    const std::string date = expected_date(year_field, week_field, day_field);
+    if (!date.empty()) {
+        const std::string line =
+            "\nThe manufacture date of the drive is " + date + "  +-1 day for leap years\n";
+        check(report.find(line, echo.size()) != std::string::npos);
+    }
+    return 0;
+}
