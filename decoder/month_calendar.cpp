@@ -7,7 +7,7 @@ namespace hdstamp {
 namespace {
 
 constexpr const char* heading_indent = "                                "; // 32 spaces
-constexpr const char* row_indent = "                         ";         // 25 spaces
+constexpr const char* row_indent = "                         ";            // 25 spaces
 
 } // namespace
 

@@ -40,8 +40,8 @@ void roll_over(long long total, int year, int* day_number, int* result_year) noe
     if ((total - 1) % 365 < 0) {
         --years; // floor, not truncation, for totals below 1
     }
-    *day_number = static_cast<int>(total - years * 365);        // [1, 365]
-    *result_year = static_cast<int>(year + years);               // year is near 2000
+    *day_number = static_cast<int>(total - years * 365); // [1, 365]
+    *result_year = static_cast<int>(year + years);       // year is near 2000
 }
 
 // Writes code so that it stays on one line and shows what was typed:
@@ -177,7 +177,8 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
     int day = 0;
     date_from_day_of_year(&month, &day, day_number, result_year);
 
-    std::fprintf(out, "\nThe manufacture date of the drive is %02d/%02d/%d  +-1 day for leap years\n",
+    std::fprintf(out,
+                 "\nThe manufacture date of the drive is %02d/%02d/%d  +-1 day for leap years\n",
                  month, day, result_year);
     print_month_calendar(out, 1, 6, result_year);
     return 0;

@@ -24,13 +24,31 @@ struct WeekdayCase {
 TEST(DayOfWeek, KnownDatesAndRejections)
 {
     const WeekdayCase cases[] = {
-        {7, 3, 2004, 6},    {2, 29, 2000, 2},  {1, 1, 2000, 6},    {1, 1, 2001, 1},
-        {12, 31, 1999, 5},  {7, 1, 2001, 0},   {7, 0, 2001, 6},    {3, 0, 2004, 0},
-        {1, 0, 2001, 0},    {7, -6, 2001, 0},  {1, 1, 0, 6},       {2, 29, 0, 2},
-        {3, 1, 0, 3},       {12, 31, -1, 5},   {1, 1, -400, 6},    {1, 1, 1600, 6},
+        {7, 3, 2004, 6},
+        {2, 29, 2000, 2},
+        {1, 1, 2000, 6},
+        {1, 1, 2001, 1},
+        {12, 31, 1999, 5},
+        {7, 1, 2001, 0},
+        {7, 0, 2001, 6},
+        {3, 0, 2004, 0},
+        {1, 0, 2001, 0},
+        {7, -6, 2001, 0},
+        {1, 1, 0, 6},
+        {2, 29, 0, 2},
+        {3, 1, 0, 3},
+        {12, 31, -1, 5},
+        {1, 1, -400, 6},
+        {1, 1, 1600, 6},
         // The month is checked before the day.
-        {13, 40, 2000, -1}, {12, 40, 2000, -2}, {0, 1, 2000, -1},  {-5, 40, 2000, -1},
-        {INT_MIN, 1, 2000, -1}, {INT_MAX, 1, 2000, -1}, {1, 32, 2000, -2}, {1, INT_MAX, 2000, -2},
+        {13, 40, 2000, -1},
+        {12, 40, 2000, -2},
+        {0, 1, 2000, -1},
+        {-5, 40, 2000, -1},
+        {INT_MIN, 1, 2000, -1},
+        {INT_MAX, 1, 2000, -1},
+        {1, 32, 2000, -2},
+        {1, INT_MAX, 2000, -2},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(day_of_week(c.month, c.day, c.year), c.expected)
@@ -49,7 +67,7 @@ TEST(LeapYear, GregorianRuleForAllSigns)
     const struct {
         int year, expected;
     } cases[] = {
-        {2000, 1}, {1900, 0}, {2004, 1}, {2005, 0}, {2100, 0}, {0, 1},
+        {2000, 1}, {1900, 0}, {2004, 1}, {2005, 0}, {2100, 0},    {0, 1},
         {-4, 1},   {-1, 0},   {-100, 0}, {-400, 1}, {INT_MIN, 1}, {INT_MAX, 0},
     };
     for (const auto& c : cases) {
@@ -114,8 +132,8 @@ TEST(DayOfYear, NumbersAndTexts)
         const char* text = day_of_year(c.month, c.day, c.year, &n, c.format);
         ASSERT_NE(text, nullptr) << c.month << "/" << c.day << "/" << c.year;
         EXPECT_EQ(n, c.number) << c.month << "/" << c.day << "/" << c.year;
-        EXPECT_STREQ(text, c.text) << c.month << "/" << c.day << "/" << c.year << " format "
-                                   << c.format;
+        EXPECT_STREQ(text, c.text)
+            << c.month << "/" << c.day << "/" << c.year << " format " << c.format;
     }
 }
 
@@ -169,9 +187,9 @@ TEST(DateFromDayOfYear, MonthAndDay)
     const struct {
         int n, year, month, day;
     } cases[] = {
-        {229, 2004, 8, 16}, {60, 2004, 2, 29},  {60, 2005, 3, 1},  {365, 2004, 12, 30},
-        {366, 2004, 12, 31}, {365, 2005, 12, 31}, {1, 2005, 1, 1},  {59, 1900, 2, 28},
-        {60, 1900, 3, 1},   {366, 2000, 12, 31}, {1, INT_MIN, 1, 1}, {366, INT_MIN, 12, 31},
+        {229, 2004, 8, 16},     {60, 2004, 2, 29},   {60, 2005, 3, 1},   {365, 2004, 12, 30},
+        {366, 2004, 12, 31},    {365, 2005, 12, 31}, {1, 2005, 1, 1},    {59, 1900, 2, 28},
+        {60, 1900, 3, 1},       {366, 2000, 12, 31}, {1, INT_MIN, 1, 1}, {366, INT_MIN, 12, 31},
         {365, INT_MAX, 12, 31},
     };
     for (const auto& c : cases) {
@@ -188,8 +206,8 @@ TEST(DateFromDayOfYear, RejectsNumbersOutsideTheYearWithoutStoring)
     const struct {
         int n, year;
     } cases[] = {
-        {367, 2004}, {366, 2005}, {366, 1900}, {0, 2004}, {-1, 2004}, {INT_MIN, 2004},
-        {INT_MAX, 2004}, {366, INT_MAX},
+        {367, 2004}, {366, 2005},     {366, 1900},     {0, 2004},
+        {-1, 2004},  {INT_MIN, 2004}, {INT_MAX, 2004}, {366, INT_MAX},
     };
     for (const auto& c : cases) {
         int month = 77;

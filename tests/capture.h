@@ -7,8 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-template <typename Write>
-std::string capture(Write write)
+template <typename Write> std::string capture(Write write)
 {
     char* buffer = nullptr;
     std::size_t size = 0;

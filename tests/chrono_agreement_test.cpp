@@ -42,15 +42,14 @@ TEST(ChronoAgreement, EveryDayOfTenThousandYears)
                 int back_day = 0;
                 const int weekday_got = hdstamp::day_of_week(mi, di, y);
                 const char* text = hdstamp::day_of_year(mi, di, y, &number, 0);
-                const int back = hdstamp::date_from_day_of_year(&back_month, &back_day,
-                                                                expected_number, y);
+                const int back =
+                    hdstamp::date_from_day_of_year(&back_month, &back_day, expected_number, y);
                 if (weekday_got != weekday_of(date) || text == nullptr ||
-                    number != expected_number || back != 0 || back_month != mi ||
-                    back_day != di) {
+                    number != expected_number || back != 0 || back_month != mi || back_day != di) {
                     ADD_FAILURE() << m << "/" << d << "/" << y << ": weekday " << weekday_got
                                   << " (want " << weekday_of(date) << "), day number " << number
-                                  << " (want " << expected_number << "), back " << back_month
-                                  << "/" << back_day;
+                                  << " (want " << expected_number << "), back " << back_month << "/"
+                                  << back_day;
                     ++failures;
                 }
             }
@@ -77,8 +76,8 @@ TEST(ChronoAgreement, WeekdaysRepeatEveryFourHundredYearsUpToTheIntLimits)
 {
     // 400 Gregorian years are exactly 20871 weeks, so a year far outside
     // chrono's range has the weekdays of its counterpart inside it.
-    const int years[] = {INT_MAX, INT_MAX - 1, INT_MAX - 399, INT_MIN, INT_MIN + 1, INT_MIN + 400,
-                         1000000007, -1000000007};
+    const int years[] = {INT_MAX,     INT_MAX - 1,   INT_MAX - 399, INT_MIN,
+                         INT_MIN + 1, INT_MIN + 400, 1000000007,    -1000000007};
     for (int y : years) {
         const long long reduced = ((static_cast<long long>(y) % 400) + 400) % 400 + 2000;
         for (unsigned m = 1; m <= 12; ++m) {
@@ -111,7 +110,8 @@ std::vector<Place> read_places(const std::string& block)
         for (std::size_t c = 0; c + 3 <= cells.size(); c += 3) {
             const std::string cell = cells.substr(c, 3);
             if (cell != "   ") {
-                places.push_back({std::stoi(cell), static_cast<int>(i - 4), static_cast<int>(c / 3)});
+                places.push_back(
+                    {std::stoi(cell), static_cast<int>(i - 4), static_cast<int>(c / 3)});
             }
         }
     }

@@ -163,14 +163,18 @@ const std::string usage =
 // in its heading changes.
 std::string june_block(const std::string& year)
 {
-    const std::string indent(25, ' ');
-    return "\n" + std::string(32, ' ') + "JUN " + year + " \n\n" +
-           indent + "Su Mo Tu We Th Fr Sa\n" +
-           indent + " 1  2  3  4  5  6  7 \n" +
-           indent + " 8  9 10 11 12 13 14 \n" +
-           indent + "15 16 17 18 19 20 21 \n" +
-           indent + "22 23 24 25 26 27 28 \n" +
-           indent + "29 30 \n";
+    std::string block = "\n" + std::string(32, ' ') + "JUN " + year + " \n\n";
+    for (const char* row : {
+             "Su Mo Tu We Th Fr Sa",
+             " 1  2  3  4  5  6  7 ",
+             " 8  9 10 11 12 13 14 ",
+             "15 16 17 18 19 20 21 ",
+             "22 23 24 25 26 27 28 ",
+             "29 30 ",
+         }) {
+        block += std::string(25, ' ') + row + "\n";
+    }
+    return block;
 }
 
 struct Decoded {
@@ -181,15 +185,14 @@ struct Decoded {
 
 std::string report(const Decoded& d)
 {
-    const std::string fy = std::to_string(d.year);
-    const std::string result_year = d.date.substr(6);
-    return "\n" + d.code + " is the Seagate disk manufacture date to convert\n"
-           "\nWhich is " + std::to_string(d.weeks) + " weeks and " + std::to_string(d.days) +
-           " days after\n"
-           "7/" + std::to_string(d.saturday) + "/" + fy + " the first saturday of July " + fy +
-           "\n"
-           "\nThe manufacture date of the drive is " + d.date + "  +-1 day for leap years\n" +
-           june_block(result_year);
+    const std::string year = std::to_string(d.year);
+    std::string text = "\n" + d.code + " is the Seagate disk manufacture date to convert\n";
+    text += "\nWhich is " + std::to_string(d.weeks) + " weeks and " + std::to_string(d.days) +
+            " days after\n";
+    text += "7/" + std::to_string(d.saturday) + "/" + year + " the first saturday of July " + year +
+            "\n";
+    text += "\nThe manufacture date of the drive is " + d.date + "  +-1 day for leap years\n";
+    return text + june_block(d.date.substr(6));
 }
 
 TEST(Cli, ReportForTheUsageTextsExample)
@@ -278,7 +281,7 @@ TEST(Cli, BytesAboveAsciiAreEchoedAndReadAsZero)
     if (emulated()) {
         GTEST_SKIP() << "the emulator re-encodes arguments that are not valid text";
     }
-    const Decoded d{"\xff\xfe" "062", 6, 2, 3, 1999, "08/16/1999"};
+    const Decoded d{std::string("\xff\xfe") + "062", 6, 2, 3, 1999, "08/16/1999"};
     const Outcome run = hdstamp({d.code});
     EXPECT_EQ(run.out, lines(report(d)));
     EXPECT_EQ(run.status, 0);
@@ -320,8 +323,8 @@ TEST(Cli, WriteErrorsFail)
         GTEST_SKIP() << "the emulator does not pass these descriptors through";
     }
     for (Stdout where : {Stdout::full_device, Stdout::closed}) {
-        for (const std::vector<std::string>& args : {std::vector<std::string>{"05062"},
-                                                     std::vector<std::string>{}}) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"05062"}, std::vector<std::string>{}}) {
             const Outcome run = hdstamp(args, where);
             EXPECT_NE(run.status, 0);
             EXPECT_EQ(run.err.rfind("hdstamp: write error", 0), 0u) << run.err;

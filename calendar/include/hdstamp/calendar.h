@@ -84,8 +84,8 @@ constexpr int date_from_day_of_year(int* month_out, int* day_out, int n, int yea
     if (n < 1 || n > 365 + leap) {
         return -1;
     }
-    int m = 1;                               // [1, 12]
-    while (n > days_in_month[leap][m]) {     // n stays in [1, 366]
+    int m = 1;                           // [1, 12]
+    while (n > days_in_month[leap][m]) { // n stays in [1, 366]
         n -= days_in_month[leap][m];
         ++m;
     }
