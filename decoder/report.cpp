@@ -129,7 +129,10 @@ int cut_code(std::string_view code, int* year_field, int* week_field, int* day_f
 void print_usage(std::FILE* out) noexcept
 {
     for (const char* text : usage_text) {
-        std::fputs(text, out);
+        // Not fputs: the Windows C runtime's fputs and fwrite report success
+        // on a standard output whose handle was closed, and leave no error
+        // behind for the check at exit; its fprintf does not.
+        std::fprintf(out, "%s", text);
     }
 }
 

@@ -319,9 +319,6 @@ TEST(Cli, RejectsADayFieldBeyondInt)
 
 TEST(Cli, WriteErrorsFail)
 {
-    if (emulated()) {
-        GTEST_SKIP() << "the emulator does not pass these descriptors through";
-    }
     for (Stdout where : {Stdout::full_device, Stdout::closed}) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"05062"}, std::vector<std::string>{}}) {

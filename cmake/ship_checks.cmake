@@ -1,0 +1,91 @@
+# Checks of what users install, run as tests:
+#   cmake -DMODE=<mode> [-D...] -P ship_checks.cmake
+# MODE man:     MANPAGE renders with groff without a single warning.
+# MODE install: `cmake --install BUILD_DIR` puts the program and its manual
+#               under a fresh prefix, and the installed program decodes.
+# MODE deb:     cpack makes a Debian package of BUILD_DIR; as root, dpkg
+#               installs it and the installed /usr/bin/hdstamp decodes.
+# MODE windows: cross-builds hdstamp.exe into WIN_DIR with the MinGW-w64
+#               toolchain and readies a Wine prefix in WINEPREFIX.
+
+# The first lines every report of 05062 starts with.
+set(expected_start "\n05062 is the Seagate disk manufacture date to convert\n")
+
+function(check_decodes program)
+  execute_process(COMMAND "${program}" 05062
+    OUTPUT_VARIABLE out RESULT_VARIABLE status)
+  string(FIND "${out}" "${expected_start}" at)
+  string(FIND "${out}" "is 08/16/2004  +-1 day for leap years\n" result_at)
+  if(NOT status EQUAL 0 OR NOT at EQUAL 0 OR result_at EQUAL -1)
+    message(FATAL_ERROR "${program} 05062 exited ${status} and printed:\n${out}")
+  endif()
+endfunction()
+
+if(MODE STREQUAL "man")
+  find_program(groff groff REQUIRED)
+  execute_process(COMMAND ${groff} -man -ww -z "${MANPAGE}"
+    ERROR_VARIABLE warnings RESULT_VARIABLE status)
+  if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "groff exited ${status}:\n${warnings}")
+  endif()
+
+elseif(MODE STREQUAL "install")
+  set(prefix "${BUILD_DIR}/install-check")
+  file(REMOVE_RECURSE "${prefix}")
+  execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
+    COMMAND_ERROR_IS_FATAL ANY)
+  foreach(f bin/hdstamp share/man/man1/hdstamp.1)
+    if(NOT EXISTS "${prefix}/${f}")
+      message(FATAL_ERROR "not installed: ${f}")
+    endif()
+  endforeach()
+  check_decodes("${prefix}/bin/hdstamp")
+
+elseif(MODE STREQUAL "deb")
+  set(work "${BUILD_DIR}/deb-check")
+  file(REMOVE_RECURSE "${work}")
+  file(MAKE_DIRECTORY "${work}")
+  execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
+    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
+  file(GLOB package "${work}/*.deb")
+  execute_process(COMMAND dpkg-deb --contents "${package}" OUTPUT_VARIABLE contents
+    COMMAND_ERROR_IS_FATAL ANY)
+  foreach(f ./usr/bin/hdstamp ./usr/share/man/man1/hdstamp.1)
+    string(FIND "${contents}" " ${f}\n" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${f} missing from ${package}:\n${contents}")
+    endif()
+  endforeach()
+  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(NOT uid STREQUAL "0")
+    message("SKIPPED: installing the package needs root")
+    return()
+  endif()
+  execute_process(COMMAND dpkg -i "${package}" COMMAND_ERROR_IS_FATAL ANY)
+  check_decodes(/usr/bin/hdstamp)
+  execute_process(COMMAND dpkg -r hdstamp COMMAND_ERROR_IS_FATAL ANY)
+
+elseif(MODE STREQUAL "windows")
+  execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WIN_DIR}"
+      --toolchain "${SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake"
+      -DCMAKE_BUILD_TYPE=Release -DHDSTAMP_WERROR=ON -DBUILD_TESTING=OFF
+    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${WIN_DIR}" COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND x86_64-w64-mingw32-objdump -p "${WIN_DIR}/decoder/hdstamp.exe"
+    OUTPUT_VARIABLE headers COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL "DLL Name: [^\n]*" dlls "${headers}")
+  foreach(dll IN LISTS dlls)
+    # Only DLLs that every Windows has: nothing has to ship beside the exe.
+    if(NOT dll MATCHES "DLL Name: (KERNEL32|msvcrt|USER32|ADVAPI32)\\.dll")
+      message(FATAL_ERROR "hdstamp.exe needs ${dll}")
+    endif()
+  endforeach()
+  # The first start of Wine builds its prefix and reports on it; do it here
+  # so that the tests see only the program.
+  file(REMOVE_RECURSE "$ENV{WINEPREFIX}")
+  execute_process(COMMAND wine "${WIN_DIR}/decoder/hdstamp.exe" 05062
+    OUTPUT_QUIET ERROR_QUIET)
+
+else()
+  message(FATAL_ERROR "unknown MODE '${MODE}'")
+endif()
