@@ -2,6 +2,8 @@
 
 #include "hdstamp/calendar.h"
 
+#include <cstring>
+
 namespace hdstamp {
 
 namespace {
@@ -25,19 +27,34 @@ int print_month_calendar(std::FILE* out, int first_column, int month, int year) 
 
     std::fprintf(out, "\n%s%s %d \n\n", heading_indent, month_abbrev[month - 1], year);
     std::fprintf(out, "%s%s\n", row_indent, weekday_header);
-    std::fputs(row_indent, out);
+
+    // Each week is laid out in a line buffer and written whole: one call
+    // per line instead of one per day keeps the report's cost near that of
+    // starting the process. The text is that of printing "%2d " per day.
+    constexpr std::size_t indent_size = 25;
+    char line[indent_size + 7 * 3 + 2]; // indent, seven cells, "\n", NUL
+    std::memcpy(line, row_indent, indent_size);
+    std::size_t used = indent_size;
     for (int c = 1; c < first_column; ++c) {
-        std::fputs("   ", out);
+        std::memcpy(line + used, "   ", 3);
+        used += 3;
     }
     int column = first_column; // [1, 7]
     for (int d = 1; d <= days_in_month[leap][month]; ++d) {
-        std::fprintf(out, "%2d ", d);
+        line[used++] = d >= 10 ? static_cast<char>('0' + d / 10) : ' ';
+        line[used++] = static_cast<char>('0' + d % 10);
+        line[used++] = ' ';
         if (++column == 8) {
-            std::fprintf(out, "\n%s", row_indent);
+            line[used++] = '\n';
+            line[used] = '\0';
+            std::fputs(line, out);
+            used = indent_size;
             column = 1;
         }
     }
-    std::fputs("\n", out);
+    line[used++] = '\n';
+    line[used] = '\0';
+    std::fputs(line, out);
     return 0;
 }
 
