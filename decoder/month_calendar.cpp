@@ -32,12 +32,13 @@ int print_month_calendar(std::FILE* out, int first_column, int month, int year) 
     // per line instead of one per day keeps the report's cost near that of
     // starting the process. The text is that of printing "%2d " per day.
     constexpr std::size_t indent_size = 25;
-    char line[indent_size + 7 * 3 + 2]; // indent, seven cells, "\n", NUL
+    constexpr std::size_t cell_size = 3;
+    char line[indent_size + 7 * cell_size + 2]; // indent, seven cells, "\n", NUL
     std::memcpy(line, row_indent, indent_size);
     std::size_t used = indent_size;
     for (int c = 1; c < first_column; ++c) {
-        std::memcpy(line + used, "   ", 3);
-        used += 3;
+        std::memcpy(line + used, "   ", cell_size);
+        used += cell_size;
     }
     int column = first_column; // [1, 7]
     for (int d = 1; d <= days_in_month[leap][month]; ++d) {
