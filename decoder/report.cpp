@@ -4,6 +4,7 @@
 #include "hdstamp/month_calendar.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace hdstamp {
 
@@ -19,6 +20,27 @@ constexpr bool is_space(char c) noexcept
 constexpr bool is_digit(char c) noexcept
 {
     return c >= '0' && c <= '9';
+}
+
+// Position of the first byte at or after i that is not c. Padding runs
+// (leading spaces or zeros) can fill a whole 128 KiB argument, so they are
+// passed eight bytes at a time; the reads stay inside the view.
+std::size_t skip_run(std::string_view text, std::size_t i, char c) noexcept
+{
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
+    while (text.size() - i >= sizeof pattern) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if (word != pattern) {
+            break;
+        }
+        i += sizeof word;
+    }
+    while (i < text.size() && text[i] == c) {
+        ++i;
+    }
+    return i;
 }
 
 // The field of code between positions from and to, clipped to its end.
@@ -80,7 +102,7 @@ constexpr const char* usage_text[] = {
 
 int read_field(std::string_view field, int* value) noexcept
 {
-    std::size_t i = 0;
+    std::size_t i = skip_run(field, 0, ' ');
     while (i < field.size() && is_space(field[i])) {
         ++i;
     }
@@ -89,10 +111,11 @@ int read_field(std::string_view field, int* value) noexcept
         negative = field[i] == '-';
         ++i;
     }
-    // The magnitude never passes 2^31 + 9 before the check below stops it.
+    // Leading zeros add nothing; the magnitude never passes 2^31 + 9 before
+    // the check below stops it.
     constexpr std::uint64_t limit = std::uint64_t{1} << 31; // |INT_MIN|
     std::uint64_t magnitude = 0;
-    for (; i < field.size() && is_digit(field[i]); ++i) {
+    for (i = skip_run(field, i, '0'); i < field.size() && is_digit(field[i]); ++i) {
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(field[i] - '0');
         if (magnitude > limit) {
             return -1;

@@ -60,6 +60,37 @@ TEST(ReadField, RejectsValuesBeyondInt)
     }
 }
 
+TEST(ReadField, PaddingOfAnyLength)
+{
+    // Runs are read in blocks; lengths around the block size and a long
+    // argument check every way a run can end.
+    for (const std::size_t n :
+         {0UL, 1UL, 7UL, 8UL, 9UL, 15UL, 16UL, 17UL, 64UL, 1001UL, 131066UL}) {
+        const std::string spaces(n, ' ');
+        const std::string zeros(n, '0');
+        const struct {
+            std::string field;
+            int result;
+            int value;
+        } cases[] = {
+            {spaces + "-" + zeros + "7", 0, -7},
+            {zeros, 0, 0},
+            {zeros + "x9", 0, 0},
+            {spaces, 0, 0},
+            {spaces + "\t" + spaces + "+" + zeros + "5", 0, 5},
+            {spaces + "0" + zeros + " 5", 0, 0},
+            {zeros + "2147483647", 0, 2147483647},
+            {spaces + "-" + zeros + "2147483648", 0, -2147483647 - 1},
+            {zeros + "2147483648", -1, 4242},
+        };
+        for (const auto& c : cases) {
+            int value = 4242;
+            EXPECT_EQ(hdstamp::read_field(c.field, &value), c.result) << n;
+            EXPECT_EQ(value, c.value) << "padding " << n << ": " << c.field.substr(n);
+        }
+    }
+}
+
 TEST(CutCode, FieldsByLength)
 {
     const struct {
