@@ -5,14 +5,8 @@
 
 namespace hdstamp {
 
-namespace {
-
-// Static storage: there is nothing to allocate, so handing out the text can
-// never fail. It is far wider than any rendering of two ints, and snprintf
-// bounds every write regardless.
+// snprintf bounds every write to it regardless of the numbers.
 char julian_text[julian_text_size];
-
-} // namespace
 
 const char* day_of_year(int month, int day, int year, int* day_number_out, int format) noexcept
 {

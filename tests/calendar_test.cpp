@@ -143,6 +143,7 @@ TEST(DayOfYear, ReturnsTheSameBufferEveryCall)
     const char* first = day_of_year(7, 3, 2004, &n, 0);
     const std::string kept = first;
     const char* second = day_of_year(1, 1, 2004, &n, 0);
+    EXPECT_EQ(first, hdstamp::julian_text);
     EXPECT_EQ(first, second);
     EXPECT_EQ(kept, "185");
     EXPECT_STREQ(second, "001");
@@ -154,9 +155,12 @@ TEST(DayOfYear, RejectsMonthsAndDaysOutOfRangeWithoutStoring)
         int month, day;
     } cases[] = {{13, 1}, {1, 32}, {0, 1}, {-1, 1}, {INT_MIN, 1}, {INT_MAX, 1}, {1, INT_MAX}};
     for (const auto& c : cases) {
+        int scratch = 0;
+        day_of_year(7, 3, 2004, &scratch, 0); // leaves "185" in the buffer
         int n = 4242;
         EXPECT_EQ(day_of_year(c.month, c.day, 2004, &n, 0), nullptr) << c.month << "/" << c.day;
         EXPECT_EQ(n, 4242);
+        EXPECT_STREQ(hdstamp::julian_text, "") << "a rejected call still empties the text";
     }
 }
 

@@ -94,8 +94,12 @@ constexpr int date_from_day_of_year(int* month_out, int* day_out, int n, int yea
     return 0;
 }
 
-// Size of julian_text, the buffer every day_of_year call writes and returns.
+// The text buffer of day_of_year: every call empties it, writes its text
+// there and returns it, so a text must be copied to outlive the next call.
+// It has static storage: there is nothing to allocate and nothing to fail.
+// Far wider than any text, it always holds its terminator.
 inline constexpr std::size_t julian_text_size = 40;
+extern char julian_text[julian_text_size];
 
 // Day number of month/day/year within its year, stored through
 // day_number_out (non-null), and the same rendered as a Julian date text:
@@ -105,10 +109,9 @@ inline constexpr std::size_t julian_text_size = 40;
 //   any other format: the empty text.
 // The text is cut at those widths, so an unusual year never lengthens it.
 //
-// Returns the static julian_text buffer, which the next call overwrites;
-// copy the text to keep it. Returns a null pointer and stores nothing when
-// month is outside 1..12 or day > 31. Days below 1 count back from the
-// 1st as in day_of_week.
+// Returns julian_text, which the next call overwrites. Returns a null
+// pointer and stores nothing when month is outside 1..12 or day > 31. Days
+// below 1 count back from the 1st as in day_of_week.
 //
 // A day beyond the length of its month (February 29, 2005) is fatal: the
 // line "M/D/Y is not a valid date" goes to standard output and the process
