@@ -22,9 +22,10 @@ constexpr bool is_digit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-// Position of the first byte at or after i that is not c. Padding runs
-// (leading spaces or zeros) can fill a whole 128 KiB argument, so they are
-// passed eight bytes at a time; the reads stay inside the view.
+// Position of the first byte at or after i (<= text.size()) that is not c,
+// or text.size(). Padding runs (leading spaces or zeros) can fill a whole
+// 128 KiB argument, so they are passed eight bytes at a time; the reads
+// stay inside the view.
 std::size_t skip_run(std::string_view text, std::size_t i, char c) noexcept
 {
     constexpr std::uint64_t ones = 0x0101010101010101;
@@ -57,7 +58,8 @@ constexpr std::string_view slice(std::string_view code, std::size_t from, std::s
 void roll_over(long long total, int year, int* day_number, int* result_year) noexcept
 {
     // total = week * 7 + n + day with |week| <= 99, n <= 366 and day an
-    // int, so |total - 1| < 2^32 and the quotient is within +-1.2e7 years.
+    // int, so |total| < 2^31 + 1100: at most about 5.9 million years either
+    // way, which int holds from any year near 2000.
     long long years = (total - 1) / 365;
     if ((total - 1) % 365 < 0) {
         --years; // floor, not truncation, for totals below 1
