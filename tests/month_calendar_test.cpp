@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,57 +20,51 @@ std::string block(int first_column, int month, int year)
 const std::string heading_indent(32, ' ');
 const std::string indent(25, ' ');
 
-// Lines of a block below its heading, each after the 25-space indent.
-std::string rows(std::initializer_list<std::string> texts)
+TEST(MonthCalendar, WholeBlocks)
 {
-    std::string joined;
-    for (const std::string& text : texts) {
-        joined += indent + text + "\n";
+    const struct {
+        int first_column, month, year;
+        const char* heading;
+        std::vector<std::string> rows; // each after the 25-space indent
+    } cases[] = {
+        // clang-format off
+        // The block that closes every report.
+        {1, 6, 2004, "JUN 2004 ", {
+            "Su Mo Tu We Th Fr Sa",
+            " 1  2  3  4  5  6  7 ",
+            " 8  9 10 11 12 13 14 ",
+            "15 16 17 18 19 20 21 ",
+            "22 23 24 25 26 27 28 ",
+            "29 30 ",
+        }},
+        // The last day fills the Saturday column: a line of only the indent.
+        {1, 2, 1999, "FEB 1999 ", {
+            "Su Mo Tu We Th Fr Sa",
+            " 1  2  3  4  5  6  7 ",
+            " 8  9 10 11 12 13 14 ",
+            "15 16 17 18 19 20 21 ",
+            "22 23 24 25 26 27 28 ",
+            "",
+        }},
+        // Six empty cells, then day 1 on Saturday.
+        {7, 1, 2004, "JAN 2004 ", {
+            "Su Mo Tu We Th Fr Sa",
+            "                   1 ",
+            " 2  3  4  5  6  7  8 ",
+            " 9 10 11 12 13 14 15 ",
+            "16 17 18 19 20 21 22 ",
+            "23 24 25 26 27 28 29 ",
+            "30 31 ",
+        }},
+        // clang-format on
+    };
+    for (const auto& c : cases) {
+        std::string expected = "\n" + heading_indent + c.heading + "\n\n";
+        for (const std::string& row : c.rows) {
+            expected += indent + row + "\n";
+        }
+        EXPECT_EQ(block(c.first_column, c.month, c.year), expected) << c.heading;
     }
-    return joined;
-}
-
-TEST(MonthCalendar, JuneFromTheSundayColumn)
-{
-    const std::string expected = "\n" + heading_indent + "JUN 2004 \n\n" +
-                                 rows({
-                                     "Su Mo Tu We Th Fr Sa",
-                                     " 1  2  3  4  5  6  7 ",
-                                     " 8  9 10 11 12 13 14 ",
-                                     "15 16 17 18 19 20 21 ",
-                                     "22 23 24 25 26 27 28 ",
-                                     "29 30 ",
-                                 });
-    EXPECT_EQ(block(1, 6, 2004), expected);
-}
-
-TEST(MonthCalendar, FullLastWeekLeavesAnIndentOnlyLine)
-{
-    const std::string expected = "\n" + heading_indent + "FEB 1999 \n\n" +
-                                 rows({
-                                     "Su Mo Tu We Th Fr Sa",
-                                     " 1  2  3  4  5  6  7 ",
-                                     " 8  9 10 11 12 13 14 ",
-                                     "15 16 17 18 19 20 21 ",
-                                     "22 23 24 25 26 27 28 ",
-                                     "",
-                                 });
-    EXPECT_EQ(block(1, 2, 1999), expected);
-}
-
-TEST(MonthCalendar, SaturdayStartAfterSixEmptyCells)
-{
-    const std::string expected = "\n" + heading_indent + "JAN 2004 \n\n" +
-                                 rows({
-                                     "Su Mo Tu We Th Fr Sa",
-                                     std::string(18, ' ') + " 1 ",
-                                     " 2  3  4  5  6  7  8 ",
-                                     " 9 10 11 12 13 14 15 ",
-                                     "16 17 18 19 20 21 22 ",
-                                     "23 24 25 26 27 28 29 ",
-                                     "30 31 ",
-                                 });
-    EXPECT_EQ(block(7, 1, 2004), expected);
 }
 
 TEST(MonthCalendar, SecondYearMonthsAndFebruaryLengths)
