@@ -1,6 +1,6 @@
 # Checks of what users install, run as tests:
 #   cmake -DMODE=<mode> [-D...] -P ship_checks.cmake
-# MODE man:     MANPAGE renders with groff without a single warning.
+# MODE man:     MANPAGE renders with GROFF without a single warning.
 # MODE install: `cmake --install BUILD_DIR` puts the program and its manual
 #               under a fresh prefix, and the installed program decodes.
 # MODE deb:     cpack makes a Debian package of BUILD_DIR; as root, dpkg
@@ -22,8 +22,7 @@ function(check_decodes program)
 endfunction()
 
 if(MODE STREQUAL "man")
-  find_program(groff groff REQUIRED)
-  execute_process(COMMAND ${groff} -man -ww -z "${MANPAGE}"
+  execute_process(COMMAND "${GROFF}" -man -ww -z "${MANPAGE}"
     ERROR_VARIABLE warnings RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff exited ${status}:\n${warnings}")
