@@ -1,29 +1,16 @@
 // hdstamp: decodes a Seagate manufacture date code into a calendar date.
-#include "hdstamp/report.h"
+#include "hdstamp/run.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
-// Standard output is buffered, so a full disk or a closed descriptor often
-// shows only when the buffer is flushed at exit. Checking it here, after
-// every other exit handler has written, makes such a loss a failure instead
-// of a silent status 0.
+// Runs after every other exit handler has written, so that output lost at
+// the final flush still turns the exit status into a failure.
 void close_stdout() noexcept
 {
-    errno = 0;
-    const bool earlier_error = std::ferror(stdout) != 0;
-    const bool close_error = std::fclose(stdout) != 0;
-    if (earlier_error || close_error) {
-        const int cause = errno;
-        if (cause != 0) {
-            std::fprintf(stderr, "hdstamp: write error: %s\n", std::strerror(cause));
-        } else {
-            std::fputs("hdstamp: write error\n", stderr);
-        }
+    if (hdstamp::close_output(stdout, stderr) != 0) {
         std::_Exit(EXIT_FAILURE);
     }
 }

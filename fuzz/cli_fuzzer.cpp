@@ -1,7 +1,8 @@
 // Any byte string as the program's argument, through the program's own path
 // from the argument vector to the exit status, with the report checked
 // against an independent computation of the date.
-#include "hdstamp/report.h"
+#include "hdstamp/read_code.h"
+#include "hdstamp/run.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Reading the fields of a code, and the decoder's entry without a process.
 #include "capture.h"
+#include "hdstamp/read_code.h"
 #include "hdstamp/report.h"
+#include "hdstamp/run.h"
 
 #include <gtest/gtest.h>
 

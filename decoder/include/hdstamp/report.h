@@ -1,34 +1,33 @@
-// The command-line decoder: from the argument vector to the exit status.
+// Printing: the report of a decided date, the usage text and the one-line
+// messages on the error stream.
 #ifndef HDSTAMP_REPORT_H
 #define HDSTAMP_REPORT_H
 
+#include "hdstamp/decide_date.h"
+
 #include <cstdio>
-#include <string_view>
 
 namespace hdstamp {
 
-// Reads one field of a date code with the lenient rule of atoi: leading
-// white space, one optional sign, then decimal digits up to the first
-// character that is not one. A field without digits (empty, letters) reads
-// as 0. Returns 0 and stores the value, or -1 and stores nothing when the
-// value does not fit an int.
-int read_field(std::string_view field, int* value) noexcept;
-
-// Cuts a date code into its year, week and day fields. A four-character
-// code is YWWD; any other length is YYWWD with the day field running to
-// the end. Positions past the end of a short code read as empty fields.
-// Returns 0, or -1 (storing nothing) when a field does not fit an int.
-int cut_code(std::string_view code, int* year_field, int* week_field, int* day_field) noexcept;
+// Prints the report for code to out: the echo of the code as typed, the
+// weeks and days read, the Saturday that begins the fiscal year, the
+// manufacture date, and the closing June calendar of the date's year.
+// The code is printed as data, never used as a format.
+void print_report(std::FILE* out, const char* code, int week_field, int day_field,
+                  const manufacture_date& date) noexcept;
 
 // Prints the usage text.
 void print_usage(std::FILE* out) noexcept;
 void print_usage() noexcept;
 
-// Runs the program on its argument vector: the report for argv[1] to out,
-// or the usage text when there is no argument. Only argv[1] is read.
-// Returns the exit status: 0 after a report, 1 after the usage text or a
-// rejected code (whose one-line reason goes to err).
-int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept;
+// Prints to err the one line that says why code was refused. Control
+// characters and the backslash are shown as C escapes, so the message stays
+// on one line and shows what was typed.
+void print_refusal(std::FILE* err, const char* code) noexcept;
+
+// Prints to err the line that says output was lost: with the reason for
+// errno value cause, or without one when cause is 0.
+void print_write_error(std::FILE* err, int cause) noexcept;
 
 } // namespace hdstamp
 

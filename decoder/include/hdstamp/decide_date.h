@@ -1,0 +1,35 @@
+// Deciding the date: from the three fields of a code to the fiscal year,
+// its first Saturday and the manufacture date. No output; the report
+// prints what this decides.
+#ifndef HDSTAMP_DECIDE_DATE_H
+#define HDSTAMP_DECIDE_DATE_H
+
+namespace hdstamp {
+
+struct manufacture_date {
+    int fiscal_year;    // the calendar year in whose July the fiscal year begins
+    int first_saturday; // [1, 7]: the day of July of its first Saturday
+    int month;          // [1, 12]
+    int day;            // [1, 31]
+    int year;           // fiscal_year moved by whole 365-day fiscal years
+};
+
+// The calendar year in whose July the fiscal year of year_field begins.
+constexpr int fiscal_year_of(int year_field) noexcept
+{
+    return year_field + 1999;
+}
+
+// The date week_field weeks and day_field days after the first Saturday of
+// July of fiscal_year_of(year_field). Fiscal years are counted as 365 days
+// each, leap years too (the report warns of the day this can cost), so a
+// day number outside 1..365 moves whole fiscal years at once.
+//
+// Takes the fields as cut_code reads them: year_field and week_field in
+// [-9, 99], day_field any int. The result year is then within about 5.9
+// million years of the fiscal year either way.
+manufacture_date decide_date(int year_field, int week_field, int day_field) noexcept;
+
+} // namespace hdstamp
+
+#endif // HDSTAMP_DECIDE_DATE_H
