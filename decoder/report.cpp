@@ -1,5 +1,6 @@
 #include "hdstamp/report.h"
 
+#include "hdstamp/calendar.h"
 #include "hdstamp/month_calendar.h"
 
 #include <cstring>
@@ -36,7 +37,9 @@ void print_report(std::FILE* out, const char* code, int week_field, int day_fiel
     std::fprintf(out,
                  "\nThe manufacture date of the drive is %02d/%02d/%d  +-1 day for leap years\n",
                  date.month, date.day, date.year);
-    print_month_calendar(out, 1, 6, date.year);
+    // June of the result's year, each day under its own weekday: June 1
+    // stands in its weekday's column (day_of_week is exact for any int year).
+    print_month_calendar(out, day_of_week(6, 1, date.year) + 1, 6, date.year);
 }
 
 void print_usage(std::FILE* out) noexcept

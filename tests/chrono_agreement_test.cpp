@@ -3,6 +3,7 @@
 #include "capture.h"
 #include "hdstamp/calendar.h"
 #include "hdstamp/month_calendar.h"
+#include "hdstamp/run.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,42 @@ TEST(ChronoAgreement, MonthBlockPutsEachDayUnderItsWeekday)
                 EXPECT_EQ(p.row, (column - 1 + p.day - 1) / 7) << m << "/" << p.day << "/" << y;
             }
         }
+    }
+}
+
+// The closing block of the report for code, as the program prints it.
+std::string closing_block(const std::string& code)
+{
+    const char* const argv[] = {"hdstamp", code.c_str(), nullptr};
+    const std::string report =
+        capture([&](std::FILE* out) { EXPECT_EQ(hdstamp::run(2, argv, out, stderr), 0) << code; });
+    const std::size_t at = report.find("\n" + std::string(32, ' ') + "JUN ");
+    return at == std::string::npos ? std::string{} : report.substr(at);
+}
+
+TEST(ChronoAgreement, ReportsCloseWithJuneOnItsTrueWeekdays)
+{
+    // A day field of 365 k moves the result k fiscal years from July 3,
+    // 1999: four hundred consecutive result years, a whole Gregorian cycle.
+    std::vector<std::pair<std::string, int>> codes; // code, result year
+    for (int k = -200; k < 200; ++k) {
+        codes.emplace_back("0000" + std::to_string(365 * k), 1999 + k);
+    }
+    // The farthest years a day field reaches, through their 400-year twins.
+    codes.emplace_back("05062147483647", 5885521);
+    codes.emplace_back("0506-2147483648", -5881513);
+
+    for (const auto& [code, result_year] : codes) {
+        const int twin = ((result_year % 400) + 400) % 400 + 2000;
+        const sys_days june_first{year{twin} / June / 1};
+        const std::vector<Place> places = read_places(closing_block(code));
+        ASSERT_EQ(places.size(), 30U) << code;
+        for (const Place& p : places) {
+            EXPECT_EQ(p.column, weekday_of(june_first + days{p.day - 1}))
+                << code << ": June " << p.day << ", " << result_year;
+        }
+        const std::string heading = "JUN " + std::to_string(result_year) + " \n";
+        EXPECT_NE(closing_block(code).find(heading), std::string::npos) << code;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -159,22 +160,30 @@ const std::string usage =
     "By my calculations, 05062 is 8 / 15 / 2004.\n"
     "I have made no effort to adjust for leap years so the final day may be 1 off\n";
 
-// The closing block is always June from the Sunday column; only the year
-// in its heading changes.
-std::string june_block(const std::string& year)
+// The closing block: June of the result's year, June 1 under its true
+// weekday. Weekdays repeat every 400 years, which brings any year into
+// std::chrono's range.
+std::string june_block(const std::string& year_text)
 {
-    std::string block = "\n" + std::string(32, ' ') + "JUN " + year + " \n\n";
-    for (const char* row : {
-             "Su Mo Tu We Th Fr Sa",
-             " 1  2  3  4  5  6  7 ",
-             " 8  9 10 11 12 13 14 ",
-             "15 16 17 18 19 20 21 ",
-             "22 23 24 25 26 27 28 ",
-             "29 30 ",
-         }) {
-        block += std::string(25, ' ') + row + "\n";
+    using namespace std::chrono;
+    const long long y = std::stoll(year_text);
+    const int in_range = static_cast<int>(((y % 400) + 400) % 400) + 2000;
+    const unsigned column = weekday{sys_days{year{in_range} / June / 1}}.c_encoding(); // [0, 6]
+
+    std::string block(1, '\n');
+    block.append(32, ' ').append("JUN ").append(year_text).append(" \n\n");
+    block.append(25, ' ').append("Su Mo Tu We Th Fr Sa\n");
+    std::string row = std::string(25, ' ') + std::string(3 * column, ' ');
+    for (unsigned d = 1; d <= 30; ++d) {
+        row += d < 10 ? " " : "";
+        row += std::to_string(d);
+        row += ' ';
+        if ((column + d) % 7 == 0) {
+            block += row + "\n";
+            row = std::string(25, ' ');
+        }
     }
-    return block;
+    return block + row + "\n";
 }
 
 struct Decoded {
@@ -195,6 +204,7 @@ std::string report(const Decoded& d)
     return text + june_block(d.date.substr(6));
 }
 
+// June 1, 2004 was a Tuesday: the block's first week starts in that column.
 TEST(Cli, ReportForTheUsageTextsExample)
 {
     const std::string expected =
@@ -209,11 +219,11 @@ TEST(Cli, ReportForTheUsageTextsExample)
         "                                JUN 2004 \n"
         "\n"
         "                         Su Mo Tu We Th Fr Sa\n"
-        "                          1  2  3  4  5  6  7 \n"
-        "                          8  9 10 11 12 13 14 \n"
-        "                         15 16 17 18 19 20 21 \n"
-        "                         22 23 24 25 26 27 28 \n"
-        "                         29 30 \n";
+        "                                1  2  3  4  5 \n"
+        "                          6  7  8  9 10 11 12 \n"
+        "                         13 14 15 16 17 18 19 \n"
+        "                         20 21 22 23 24 25 26 \n"
+        "                         27 28 29 30 \n";
     const Outcome run = hdstamp({"05062"});
     EXPECT_EQ(run.out, lines(expected));
     EXPECT_EQ(run.err, "");
