@@ -82,10 +82,11 @@ int read_field(std::string_view field, int* value) noexcept
 
 int cut_code(std::string_view code, int* year_field, int* week_field, int* day_field) noexcept
 {
-    // Four characters are YWWD; every other length, shorter ones included,
-    // is YYWWD with the day running to the end.
-    const std::size_t week_at = code.size() == 4 ? 1 : 2;
-    const std::size_t day_at = week_at + 2;
+    // The year is always two characters. Four-character codes leave out
+    // the week's leading zero (YYWD); every other length, shorter ones
+    // included, is YYWWD with the day running to the end.
+    constexpr std::size_t week_at = 2;
+    const std::size_t day_at = code.size() == 4 ? 3 : 4;
     int year = 0;
     int week = 0;
     int day = 0;

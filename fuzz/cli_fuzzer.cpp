@@ -44,11 +44,18 @@ void check(bool condition)
 }
 
 // The date the report must show: the first Saturday of July plus the weeks
-// and days, in fiscal years of exactly 365 days.
-std::string expected_date(int year_field, int week_field, int day_field)
+// and days, in fiscal years of exactly 365 days; and the first row of the
+// closing June block, June 1 under its weekday. Fiscal years YY from 69 on
+// begin in the 1900s. Empty when the year is beyond std::chrono's range.
+struct Expected {
+    std::string result_line;
+    std::string first_row;
+};
+
+Expected expected_report(int year_field, int week_field, int day_field)
 {
     using namespace std::chrono;
-    const int fiscal = year_field + 1999;
+    const int fiscal = (year_field >= 69 ? 1899 : 1999) + year_field;
     const sys_days july1{year{fiscal} / July / 1};
     const sys_days saturday = july1 + (Saturday - weekday{july1});
     const long long n = (saturday - sys_days{year{fiscal} / January / 1}).count() + 1;
@@ -61,12 +68,15 @@ std::string expected_date(int year_field, int week_field, int day_field)
     if (result_year < -30000 || result_year > 30000) {
         return {};
     }
-    const year_month_day date{sys_days{year{static_cast<int>(result_year)} / January / 1} +
-                              days{total - years * 365 - 1}};
-    char text[64];
-    std::snprintf(text, sizeof text, "%02u/%02u/%d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()));
-    return text;
+    const year y{static_cast<int>(result_year)};
+    const year_month_day date{sys_days{y / January / 1} + days{total - years * 365 - 1}};
+    char text[96];
+    std::snprintf(text, sizeof text,
+                  "\nThe manufacture date of the drive is %02u/%02u/%d  +-1 day for leap years\n",
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(date.year()));
+    const unsigned column = weekday{sys_days{y / June / 1}}.c_encoding();
+    return {text, "Su Mo Tu We Th Fr Sa\n" + std::string(25 + 3 * column, ' ') + " 1 "};
 }
 
 } // namespace
@@ -99,11 +109,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
     check(report.compare(0, echo.size(), echo) == 0);
     check(report.size() >= 2 && report.compare(report.size() - 2, 2, " \n") == 0);
-    const std::string date = expected_date(year_field, week_field, day_field);
-    if (!date.empty()) {
-        const std::string line =
-            "\nThe manufacture date of the drive is " + date + "  +-1 day for leap years\n";
-        check(report.find(line, echo.size()) != std::string::npos);
+    const Expected expected = expected_report(year_field, week_field, day_field);
+    if (!expected.result_line.empty()) {
+        const std::size_t at = report.find(expected.result_line, echo.size());
+        check(at != std::string::npos);
+        check(report.find(expected.first_row, at) != std::string::npos);
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // proleptic Gregorian calendar, day by day over thousands of years.
 #include "capture.h"
 #include "hdstamp/calendar.h"
+#include "hdstamp/decide_date.h"
 #include "hdstamp/month_calendar.h"
 #include "hdstamp/run.h"
 
@@ -136,6 +137,83 @@ TEST(ChronoAgreement, MonthBlockPutsEachDayUnderItsWeekday)
                 EXPECT_EQ(p.column, weekday_of(date)) << m << "/" << p.day << "/" << y;
                 EXPECT_EQ(p.row, (column - 1 + p.day - 1) / 7) << m << "/" << p.day << "/" << y;
             }
+        }
+    }
+}
+
+// The Saturday that begins fiscal year YY, by the calendar: fiscal 1998
+// begins in July 1997, fiscal 2005 in July 2004. Two-digit years from 69 on
+// are the 1900s.
+sys_days fiscal_start(int yy)
+{
+    const int named = yy >= 69 ? 1900 + yy : 2000 + yy;
+    const sys_days july_first{year{named - 1} / July / 1};
+    return july_first + (Saturday - weekday{july_first});
+}
+
+TEST(ChronoAgreement, FirstSaturdayOfEveryFiscalYear)
+{
+    for (int yy = 0; yy <= 99; ++yy) {
+        const year_month_day start{fiscal_start(yy)};
+        const hdstamp::manufacture_date date = hdstamp::decide_date(yy, 0, 0);
+        EXPECT_EQ(date.fiscal_year, static_cast<int>(start.year())) << yy;
+        EXPECT_EQ(date.first_saturday, static_cast<int>(unsigned{start.day()})) << yy;
+        EXPECT_EQ(start.month(), July) << yy;
+    }
+}
+
+sys_days decided_day(const hdstamp::manufacture_date& date)
+{
+    return sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
+                    day{static_cast<unsigned>(date.day)}};
+}
+
+// The exact date of a code is its fiscal year's first Saturday plus 7 WW + D
+// days. Counting every fiscal year as 365 days puts the report late by one
+// day for each leap year, from the fiscal year's starting year on, whose
+// December 31 is on or before the exact date; every other code is exact.
+TEST(ChronoAgreement, ReportIsLateByTheLeapYearEndsItPasses)
+{
+    int late_label_codes = 0;
+    for (int yy = 0; yy <= 99; ++yy) {
+        const sys_days start = fiscal_start(yy);
+        const int start_year = static_cast<int>(year_month_day{start}.year());
+        for (int ww = 0; ww <= 99; ++ww) {
+            for (int d = 0; d <= 9; ++d) {
+                const sys_days exact = start + days{7 * ww + d};
+                int leap_ends = 0;
+                for (int y = start_year; sys_days{year{y} / December / 31} <= exact; ++y) {
+                    leap_ends += year{y}.is_leap() ? 1 : 0;
+                }
+                const sys_days reported = decided_day(hdstamp::decide_date(yy, ww, d));
+                ASSERT_EQ((reported - exact).count(), leap_ends) << yy << " " << ww << " " << d;
+                if (ww <= 52 && d <= 6 && leap_ends > 0) {
+                    ++late_label_codes;
+                }
+            }
+        }
+    }
+    // Codes as printed on labels (WW 00-52, D 0-6): one day late when the
+    // fiscal year began in a leap year and the date reaches its December 31.
+    EXPECT_EQ(late_label_codes, 4774);
+}
+
+// Going back, a negative day field comes out early by one day for each leap
+// year before the fiscal year whose December 31 is on or after the exact
+// date.
+TEST(ChronoAgreement, ReportIsEarlyByTheLeapYearEndsItReachesBackPast)
+{
+    for (int yy = 0; yy <= 99; ++yy) {
+        const sys_days start = fiscal_start(yy);
+        const int start_year = static_cast<int>(year_month_day{start}.year());
+        for (int d = -1500; d < 0; ++d) {
+            const sys_days exact = start + days{d};
+            int leap_ends = 0;
+            for (int y = start_year - 1; sys_days{year{y} / December / 31} >= exact; --y) {
+                leap_ends += year{y}.is_leap() ? 1 : 0;
+            }
+            const sys_days reported = decided_day(hdstamp::decide_date(yy, 0, d));
+            ASSERT_EQ((exact - reported).count(), leap_ends) << yy << " " << d;
         }
     }
 }

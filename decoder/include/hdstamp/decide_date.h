@@ -7,7 +7,7 @@
 namespace hdstamp {
 
 struct manufacture_date {
-    int fiscal_year;    // the calendar year in whose July the fiscal year begins
+    int fiscal_year;    // [1968, 2067]: the calendar year in whose July the fiscal year begins
     int first_saturday; // [1, 7]: the day of July of its first Saturday
     int month;          // [1, 12]
     int day;            // [1, 31]
@@ -15,9 +15,14 @@ struct manufacture_date {
 };
 
 // The calendar year in whose July the fiscal year of year_field begins.
+// Two-digit years 69 to 99 are fiscal 1969 to 1999, the usual window for
+// two-digit years (POSIX strptime's %y): labels were printed from the 1990s
+// on. Every other value, one digit, 00 to 68 and negative ones, counts
+// from 2000. Takes year_field in [-9, 99], as cut_code reads it; the result
+// is then in [1968, 2067].
 constexpr int fiscal_year_of(int year_field) noexcept
 {
-    return year_field + 1999;
+    return year_field >= 69 && year_field <= 99 ? year_field + 1899 : year_field + 1999;
 }
 
 // The date week_field weeks and day_field days after the first Saturday of

@@ -14,9 +14,11 @@ namespace hdstamp {
 // value does not fit an int. Reads only the bytes of the view.
 int read_field(std::string_view field, int* value) noexcept;
 
-// Cuts a date code into its year, week and day fields. A four-character
-// code is YWWD; any other length is YYWWD with the day field running to the
-// end. Positions past the end of a short code read as empty fields.
+// Cuts a date code into its year, week and day fields. The year field is
+// always the first two characters. A four-character code is YYWD, the
+// five-character form with the week's leading zero left out; any other
+// length is YYWWD with the day field running to the end. Positions past the
+// end of a short code read as empty fields.
 //
 // On success the year and week fields are in [-9, 99] (two characters at
 // most) and the day field is any int. Returns 0, or -1 (storing nothing)

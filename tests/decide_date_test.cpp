@@ -1,0 +1,73 @@
+// Deciding the date from a code's fields, without any output.
+#include "hdstamp/decide_date.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+TEST(FiscalYear, TwoDigitYearsFrom69AreTheNineteenHundreds)
+{
+    const struct {
+        int year_field, fiscal_year;
+    } cases[] = {
+        {0, 1999},  {5, 2004},  {9, 2008},  {68, 2067}, {69, 1968},
+        {70, 1969}, {98, 1997}, {99, 1998}, {-1, 1998}, {-9, 1990},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hdstamp::fiscal_year_of(c.year_field), c.fiscal_year) << c.year_field;
+    }
+}
+
+TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
+{
+    const struct {
+        int year_field, week_field, day_field;
+        hdstamp::manufacture_date expected;
+    } cases[] = {
+        // The design's examples.
+        {5, 6, 2, {2004, 3, 8, 16, 2004}},
+        {0, 5, 1, {1999, 3, 8, 8, 1999}},
+        {2, 1, 0, {2001, 7, 7, 14, 2001}},
+        {0, 0, 0, {1999, 3, 7, 3, 1999}},
+        // Day 365 is the fiscal year's last; 366 starts the next, in leap
+        // years too.
+        {6, 26, 0, {2005, 2, 12, 31, 2005}},
+        {6, 26, 1, {2005, 2, 1, 1, 2006}},
+        {5, 25, 6, {2004, 3, 1, 1, 2005}},
+        {12, 34, 5, {2011, 2, 3, 1, 2012}},
+        // Fiscal years of the 1990s, either side of the window.
+        {98, 5, 3, {1997, 5, 8, 12, 1997}},
+        {99, 99, 9, {1998, 4, 6, 5, 2000}},
+        {68, 1, 1, {2067, 2, 7, 10, 2067}},
+        {69, 1, 1, {1968, 6, 7, 14, 1968}},
+        // Totals below 1 move whole fiscal years back, exactly at their
+        // boundaries.
+        {0, 0, -183, {1999, 3, 1, 1, 1999}},
+        {0, 0, -184, {1999, 3, 12, 31, 1998}},
+        {0, 0, -548, {1999, 3, 1, 1, 1998}},
+        {0, 0, -549, {1999, 3, 12, 31, 1997}},
+        {5, 6, -300, {2004, 3, 10, 19, 2003}},
+        {5, 99, 9, {2004, 3, 6, 6, 2006}},
+        {-9, 99, 0, {1990, 7, 5, 30, 1992}},
+        // The farthest a day field reaches.
+        {5, 6, INT_MAX, {2004, 3, 6, 18, 5885521}},
+        {5, 6, INT_MIN, {2004, 3, 10, 11, -5881513}},
+        {-9, -9, INT_MIN, {1990, 7, 7, 1, -5881527}},
+        {99, 99, INT_MAX, {1998, 4, 3, 31, 5885517}},
+    };
+    for (const auto& c : cases) {
+        const hdstamp::manufacture_date got =
+            hdstamp::decide_date(c.year_field, c.week_field, c.day_field);
+        const hdstamp::manufacture_date& want = c.expected;
+        EXPECT_EQ(got.fiscal_year, want.fiscal_year) << c.year_field;
+        EXPECT_EQ(got.first_saturday, want.first_saturday) << c.year_field;
+        EXPECT_EQ(got.month, want.month)
+            << c.year_field << " " << c.week_field << " " << c.day_field;
+        EXPECT_EQ(got.day, want.day) << c.year_field << " " << c.week_field << " " << c.day_field;
+        EXPECT_EQ(got.year, want.year) << c.year_field << " " << c.week_field << " " << c.day_field;
+    }
+}
+
+} // namespace
