@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <unistd.h>
 
 template <typename Write> std::string capture(Write write)
 {
@@ -19,6 +20,30 @@ template <typename Write> std::string capture(Write write)
     std::fclose(stream);
     std::string text(buffer, size);
     std::free(buffer);
+    return text;
+}
+
+// Collects what a routine writes to standard output itself.
+template <typename Write> std::string capture_stdout(Write write)
+{
+    std::FILE* file = std::tmpfile();
+    const int saved = dup(STDOUT_FILENO);
+    if (file == nullptr || saved < 0) {
+        throw std::runtime_error("cannot redirect standard output");
+    }
+    std::fflush(stdout);
+    dup2(fileno(file), STDOUT_FILENO);
+    write();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+
+    std::string text;
+    std::rewind(file);
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) {
+        text += static_cast<char>(c);
+    }
+    std::fclose(file);
     return text;
 }
 

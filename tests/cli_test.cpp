@@ -345,6 +345,9 @@ TEST(Cli, RejectsADayFieldBeyondInt)
         {"0506 +99999999999x", "0506 +99999999999x"},
         {"0506\n99999999999", "0506\\x0a99999999999"},
         {"\\506\t99999999999", "\\\\506\\x0999999999999"},
+        // The bounds of what is escaped: 0x1f and 0x7f are, '~' and ' ' are not.
+        {"\x1f\x7f~ 99999999999", "\\x1f\\x7f~ 99999999999"},
+        {"050699999999999\x1f~\x7f", "050699999999999\\x1f~\\x7f"},
     };
     for (const auto& c : cases) {
         const Outcome run = hdstamp({c.code});
@@ -356,13 +359,27 @@ TEST(Cli, RejectsADayFieldBeyondInt)
 
 TEST(Cli, WriteErrorsFail)
 {
-    for (Stdout where : {Stdout::full_device, Stdout::closed}) {
+    const struct {
+        Stdout where;
+        std::string message;
+    } cases[] = {
+        {Stdout::full_device, "hdstamp: write error: No space left on device\n"},
+        {Stdout::closed, "hdstamp: write error: Bad file descriptor\n"},
+    };
+    for (const auto& c : cases) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"05062"}, std::vector<std::string>{}}) {
-            const Outcome run = hdstamp(args, where);
-            EXPECT_NE(run.status, 0);
-            EXPECT_EQ(run.err.rfind("hdstamp: write error", 0), 0u) << run.err;
-            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+            const Outcome run = hdstamp(args, c.where);
+            EXPECT_EQ(run.status, 1) << c.message;
+            if (crlf()) {
+                // The Windows C runtime sets errno for some failed writes
+                // and not others, so the reason may be missing; the one
+                // line saying what failed may not.
+                EXPECT_EQ(run.err.rfind("hdstamp: write error", 0), 0U) << run.err;
+                EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+            } else {
+                EXPECT_EQ(run.err, c.message);
+            }
         }
     }
 }

@@ -1,11 +1,10 @@
-// Reading the fields of a code, and the decoder's entry without a process.
-#include "capture.h"
+// Reading the fields of a code.
 #include "hdstamp/read_code.h"
-#include "hdstamp/report.h"
-#include "hdstamp/run.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -43,6 +42,22 @@ TEST(ReadField, LenientDecimalReading)
         {"-2147483648"sv, -2147483647 - 1},
         {"0000000000000000000002147483647"sv, 2147483647},
         {"2147483647999x"sv.substr(0, 10), 2147483647},
+        // Padding runs end at the first byte that differs, even one that
+        // starts them.
+        {"@       7"sv, 0},
+        {"`00000007"sv, 0},
+        {"\0       7"sv, 0},
+        {"\0"
+         "7"sv,
+         0},
+        {" \0"
+         "7"sv,
+         0},
+        {"-\0"
+         "7"sv,
+         0},
+        {"       @7"sv, 0},
+        {"-0000000@7"sv, 0},
     };
     for (const auto& c : cases) {
         int value = 4242;
@@ -93,6 +108,23 @@ TEST(ReadField, PaddingOfAnyLength)
     }
 }
 
+// Every read stays inside the field: fields of exactly their own size on
+// the heap, with nothing after them, let AddressSanitizer see a read past
+// the end that a view into a longer string would hide.
+TEST(ReadField, ReadsOnlyTheBytesOfItsField)
+{
+    for (std::size_t size = 0; size <= 17; ++size) {
+        for (const char fill : {' ', '0', '7', '-'}) {
+            const auto field = std::make_unique<char[]>(size);
+            std::memset(field.get(), fill, size);
+            int value = 4242;
+            EXPECT_EQ(hdstamp::read_field({field.get(), size}, &value),
+                      size >= 10 && fill == '7' ? -1 : 0)
+                << size << " x '" << fill << "'";
+        }
+    }
+}
+
 TEST(CutCode, FieldsByLength)
 {
     const struct {
@@ -130,29 +162,6 @@ TEST(CutCode, RejectsAnOversizedDayFieldWithoutStoring)
     EXPECT_EQ(year, 77);
     EXPECT_EQ(week, 77);
     EXPECT_EQ(day, 77);
-}
-
-TEST(Run, MissingArgumentVectorGivesTheUsage)
-{
-    const char* const only_name[] = {"hdstamp", nullptr};
-    const char* const empty[] = {nullptr};
-    const std::string usage = capture([](std::FILE* out) { hdstamp::print_usage(out); });
-    ASSERT_FALSE(usage.empty());
-
-    const struct {
-        int argc;
-        const char* const* argv;
-    } cases[] = {{1, only_name}, {0, empty}, {0, nullptr}, {-1, only_name}};
-    for (const auto& c : cases) {
-        int status = -1;
-        std::string err;
-        const std::string out = capture([&](std::FILE* o) {
-            err = capture([&](std::FILE* e) { status = hdstamp::run(c.argc, c.argv, o, e); });
-        });
-        EXPECT_EQ(out, usage) << c.argc;
-        EXPECT_EQ(err, "") << c.argc;
-        EXPECT_EQ(status, 1) << c.argc;
-    }
 }
 
 } // namespace

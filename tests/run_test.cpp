@@ -1,0 +1,143 @@
+// The program's entry and its output ends, without starting a process.
+#include "capture.h"
+#include "hdstamp/month_calendar.h"
+#include "hdstamp/report.h"
+#include "hdstamp/run.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+TEST(Run, MissingArgumentVectorGivesTheUsage)
+{
+    const char* const only_name[] = {"hdstamp", nullptr};
+    const char* const empty[] = {nullptr};
+    const char* const code_not_counted[] = {"hdstamp", "05062", nullptr};
+    const char* const code_missing[] = {"hdstamp", nullptr, nullptr};
+    const std::string usage = capture([](std::FILE* out) { hdstamp::print_usage(out); });
+    ASSERT_FALSE(usage.empty());
+
+    const struct {
+        int argc;
+        const char* const* argv;
+    } cases[] = {
+        {1, only_name},        {0, empty},        {0, nullptr}, {-1, only_name},
+        {1, code_not_counted}, {2, code_missing}, {2, nullptr},
+    };
+    for (const auto& c : cases) {
+        int status = -1;
+        std::string err;
+        const std::string out = capture([&](std::FILE* o) {
+            err = capture([&](std::FILE* e) { status = hdstamp::run(c.argc, c.argv, o, e); });
+        });
+        EXPECT_EQ(out, usage) << c.argc;
+        EXPECT_EQ(err, "") << c.argc;
+        EXPECT_EQ(status, 1) << c.argc;
+    }
+}
+
+TEST(Run, ReportGoesToOutAndNothingToErr)
+{
+    const char* const argv[] = {"hdstamp", "05062", nullptr};
+    int status = -1;
+    std::string err;
+    const std::string out = capture([&](std::FILE* o) {
+        err = capture([&](std::FILE* e) { status = hdstamp::run(2, argv, o, e); });
+    });
+    EXPECT_EQ(out.rfind("\n05062 is the Seagate disk manufacture date to convert\n", 0), 0U);
+    EXPECT_NE(out.find(" is 08/16/2004  +-1 day for leap years\n"), std::string::npos);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST(EntryPoints, StandardOutputFormsPrintWhatTheOthersPrint)
+{
+    const std::string usage = capture([](std::FILE* out) { hdstamp::print_usage(out); });
+    EXPECT_EQ(capture_stdout([] { hdstamp::print_usage(); }), usage);
+
+    for (const int column : {1, 3, 7}) {
+        int result = 0;
+        const std::string block = capture(
+            [&](std::FILE* out) { result = hdstamp::print_month_calendar(out, column, 6, 2004); });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(capture_stdout([&] { result = hdstamp::print_month_calendar(column, 6, 2004); }),
+                  block);
+        EXPECT_EQ(result, 0);
+    }
+    int result = 0;
+    EXPECT_EQ(capture_stdout([&] { result = hdstamp::print_month_calendar(0, 6, 2004); }), "");
+    EXPECT_EQ(result, -1);
+}
+
+// A stream whose every write fails with the given errno value, as a full
+// disk (ENOSPC) or a terminal whose other end has gone (where the C library
+// may leave errno 0) fail.
+std::FILE* failing_stream(int* cause)
+{
+    cookie_io_functions_t io{};
+    io.write = [](void* c, const char*, std::size_t) -> ssize_t {
+        errno = *static_cast<int*>(c);
+        return -1;
+    };
+    return fopencookie(cause, "w", io);
+}
+
+TEST(CloseOutput, LostOutputFailsWithOneLineSayingWhy)
+{
+    const struct {
+        int cause;
+        const char* message;
+    } cases[] = {
+        {ENOSPC, "hdstamp: write error: No space left on device\n"},
+        {EIO, "hdstamp: write error: Input/output error\n"},
+        {EPERM, "hdstamp: write error: Operation not permitted\n"}, // errno 1
+        {0, "hdstamp: write error\n"},
+    };
+    for (const auto& c : cases) {
+        int cause = c.cause;
+        std::FILE* out = failing_stream(&cause);
+        ASSERT_NE(out, nullptr);
+        std::fputs("report\n", out);
+        int status = -1;
+        const std::string err =
+            capture([&](std::FILE* e) { status = hdstamp::close_output(out, e); });
+        EXPECT_EQ(status, 1) << c.cause;
+        EXPECT_EQ(err, c.message);
+    }
+}
+
+TEST(CloseOutput, ErrorFoundBeforeTheCloseStillFails)
+{
+    int cause = ENOSPC;
+    std::FILE* out = failing_stream(&cause);
+    ASSERT_NE(out, nullptr);
+    std::setvbuf(out, nullptr, _IONBF, 0);
+    std::fputs("report\n", out); // fails now, and the close has nothing left to write
+    int status = -1;
+    const std::string err = capture([&](std::FILE* e) { status = hdstamp::close_output(out, e); });
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(err.rfind("hdstamp: write error", 0), 0U) << err;
+}
+
+TEST(CloseOutput, WrittenOutputSucceedsSilently)
+{
+    char* buffer = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&buffer, &size);
+    ASSERT_NE(out, nullptr);
+    std::fputs("report\n", out);
+    int status = -1;
+    const std::string err = capture([&](std::FILE* e) { status = hdstamp::close_output(out, e); });
+    const std::string text(buffer, size);
+    std::free(buffer);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(text, "report\n");
+}
+
+} // namespace
