@@ -1,6 +1,7 @@
 # Checks of what users install, run as tests:
 #   cmake -DMODE=<mode> [-D...] -P ship_checks.cmake
 # MODE man:     MANPAGE renders with GROFF without a single warning.
+# MODE readme:  the example in README is what PROGRAM prints, byte for byte.
 # MODE install: `cmake --install BUILD_DIR` puts the program and its manual
 #               under a fresh prefix, and the installed program decodes.
 # MODE deb:     cpack makes a Debian package of BUILD_DIR; as root, dpkg
@@ -26,6 +27,14 @@ if(MODE STREQUAL "man")
     ERROR_VARIABLE warnings RESULT_VARIABLE status)
   if(NOT status EQUAL 0 OR NOT warnings STREQUAL "")
     message(FATAL_ERROR "groff exited ${status}:\n${warnings}")
+  endif()
+
+elseif(MODE STREQUAL "readme")
+  file(READ "${README}" readme)
+  string(REGEX MATCH "```\n\\$ hdstamp 05062\n([^`]*)```" block "${readme}")
+  execute_process(COMMAND "${PROGRAM}" 05062 OUTPUT_VARIABLE out COMMAND_ERROR_IS_FATAL ANY)
+  if(NOT CMAKE_MATCH_1 STREQUAL out)
+    message(FATAL_ERROR "README's example:\n${CMAKE_MATCH_1}\nhdstamp 05062 prints:\n${out}")
   endif()
 
 elseif(MODE STREQUAL "install")

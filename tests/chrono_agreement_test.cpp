@@ -160,6 +160,11 @@ TEST(ChronoAgreement, FirstSaturdayOfEveryFiscalYear)
         EXPECT_EQ(date.first_saturday, static_cast<int>(unsigned{start.day()})) << yy;
         EXPECT_EQ(start.month(), July) << yy;
     }
+    // Where July 1 is a Sunday, the Saturday nearest it is June 30: a week
+    // before the first Saturday of July, where other sources start the year.
+    const sys_days fiscal_02 = fiscal_start(2);
+    EXPECT_EQ(weekday{sys_days{2001y / July / 1}}, Sunday);
+    EXPECT_EQ(year_month_day{fiscal_02}, 2001y / July / 7);
 }
 
 sys_days decided_day(const hdstamp::manufacture_date& date)

@@ -31,6 +31,9 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
         {0, 5, 1, {1999, 3, 8, 8, 1999}},
         {2, 1, 0, {2001, 7, 7, 14, 2001}},
         {0, 0, 0, {1999, 3, 7, 3, 1999}},
+        // Counting weeks and days from 1, as many calculators do, is 8 days
+        // earlier: their 05062 is this 05051.
+        {5, 5, 1, {2004, 3, 8, 8, 2004}},
         // Day 365 is the fiscal year's last; 366 starts the next, in leap
         // years too.
         {6, 26, 0, {2005, 2, 12, 31, 2005}},
