@@ -2,10 +2,14 @@
 #   cmake -DMODE=<mode> [-D...] -P ship_checks.cmake
 # MODE man:     MANPAGE renders with GROFF without a single warning.
 # MODE readme:  the example in README is what PROGRAM prints, byte for byte.
-# MODE install: `cmake --install BUILD_DIR` puts the program and its manual
-#               under a fresh prefix, and the installed program decodes.
-# MODE deb:     cpack makes a Debian package of BUILD_DIR; as root, dpkg
-#               installs it and the installed /usr/bin/hdstamp decodes.
+# MODE install: `cmake --install BUILD_DIR` puts the program, its manual and
+#               its licence under a fresh prefix, and the installed program
+#               decodes.
+# MODE package: cpack makes the Debian package of BUILD_DIR in PACKAGE_DIR.
+# MODE deb:     the package in PACKAGE_DIR holds what it should; extracted
+#               into a folder of the build tree (never installed), its
+#               program decodes and its manual renders with GROFF.
+# MODE lintian: Debian's checker finds no error and no warning in it.
 # MODE windows: cross-builds hdstamp.exe into WIN_DIR with the MinGW-w64
 #               toolchain and readies a Wine prefix in WINEPREFIX.
 
@@ -42,36 +46,60 @@ elseif(MODE STREQUAL "install")
   file(REMOVE_RECURSE "${prefix}")
   execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
     COMMAND_ERROR_IS_FATAL ANY)
-  foreach(f bin/hdstamp share/man/man1/hdstamp.1)
+  foreach(f bin/hdstamp share/man/man1/hdstamp.1.gz share/doc/hdstamp/copyright
+      share/doc/hdstamp/changelog.gz)
     if(NOT EXISTS "${prefix}/${f}")
       message(FATAL_ERROR "not installed: ${f}")
     endif()
   endforeach()
   check_decodes("${prefix}/bin/hdstamp")
 
-elseif(MODE STREQUAL "deb")
-  set(work "${BUILD_DIR}/deb-check")
-  file(REMOVE_RECURSE "${work}")
-  file(MAKE_DIRECTORY "${work}")
+elseif(MODE STREQUAL "package")
+  file(REMOVE_RECURSE "${PACKAGE_DIR}")
+  file(MAKE_DIRECTORY "${PACKAGE_DIR}")
   execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${BUILD_DIR}/CPackConfig.cmake"
-    WORKING_DIRECTORY "${work}" COMMAND_ERROR_IS_FATAL ANY)
-  file(GLOB package "${work}/*.deb")
+    WORKING_DIRECTORY "${PACKAGE_DIR}" COMMAND_ERROR_IS_FATAL ANY)
+
+elseif(MODE STREQUAL "deb")
+  file(GLOB package "${PACKAGE_DIR}/*.deb")
+  execute_process(COMMAND dpkg-deb --info "${package}" OUTPUT_VARIABLE info
+    COMMAND_ERROR_IS_FATAL ANY)
+  foreach(field "Package: hdstamp\n" "Section: utils\n"
+      "Description: decode the manufacture date code of a Seagate hard drive\n  [^\n]")
+    if(NOT info MATCHES "${field}")
+      message(FATAL_ERROR "${package}: no ${field} in\n${info}")
+    endif()
+  endforeach()
   execute_process(COMMAND dpkg-deb --contents "${package}" OUTPUT_VARIABLE contents
     COMMAND_ERROR_IS_FATAL ANY)
-  foreach(f ./usr/bin/hdstamp ./usr/share/man/man1/hdstamp.1)
+  foreach(f ./usr/bin/hdstamp ./usr/share/man/man1/hdstamp.1.gz
+      ./usr/share/doc/hdstamp/copyright ./usr/share/doc/hdstamp/changelog.gz
+      ./usr/share/lintian/overrides/hdstamp)
     string(FIND "${contents}" " ${f}\n" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "${f} missing from ${package}:\n${contents}")
     endif()
   endforeach()
-  execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT uid STREQUAL "0")
-    message("SKIPPED: installing the package needs root")
-    return()
+
+  set(root "${PACKAGE_DIR}/extracted")
+  file(REMOVE_RECURSE "${root}")
+  execute_process(COMMAND dpkg-deb -x "${package}" "${root}" COMMAND_ERROR_IS_FATAL ANY)
+  check_decodes("${root}/usr/bin/hdstamp")
+  execute_process(COMMAND gzip -dc "${root}/usr/share/man/man1/hdstamp.1.gz"
+    COMMAND "${GROFF}" -man -ww -z
+    ERROR_VARIABLE warnings RESULTS_VARIABLE statuses)
+  if(NOT statuses STREQUAL "0;0" OR NOT warnings STREQUAL "")
+    message(FATAL_ERROR "the packaged manual: ${statuses}\n${warnings}")
   endif()
-  execute_process(COMMAND dpkg -i "${package}" COMMAND_ERROR_IS_FATAL ANY)
-  check_decodes(/usr/bin/hdstamp)
-  execute_process(COMMAND dpkg -r hdstamp COMMAND_ERROR_IS_FATAL ANY)
+
+elseif(MODE STREQUAL "lintian")
+  file(GLOB package "${PACKAGE_DIR}/*.deb")
+  execute_process(COMMAND "${LINTIAN}" --fail-on error,warning "${package}"
+    OUTPUT_VARIABLE report ERROR_VARIABLE errors RESULT_VARIABLE status)
+  message("${report}")
+  if(NOT status EQUAL 0 OR report MATCHES "(^|\n)[EW]: ")
+    message(FATAL_ERROR "lintian exited ${status}:\n${report}${errors}")
+  endif()
 
 elseif(MODE STREQUAL "windows")
   execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${WIN_DIR}"
