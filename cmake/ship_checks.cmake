@@ -10,6 +10,10 @@
 #               into a folder of the build tree (never installed), its
 #               program decodes and its manual renders with GROFF.
 # MODE lintian: Debian's checker finds no error and no warning in it.
+# MODE reproducible: builds the release program, its Debian package and,
+#               with WIN_TOOLCHAIN, hdstamp.exe twice from SOURCE_DIR, in two
+#               folders under WORK_DIR a few seconds apart, and requires the
+#               same bytes from both.
 # MODE windows: cross-builds hdstamp.exe into WIN_DIR with the MinGW-w64
 #               toolchain and readies a Wine prefix in WINEPREFIX.
 
@@ -99,6 +103,51 @@ elseif(MODE STREQUAL "lintian")
   message("${report}")
   if(NOT status EQUAL 0 OR report MATCHES "(^|\n)[EW]: ")
     message(FATAL_ERROR "lintian exited ${status}:\n${report}${errors}")
+  endif()
+
+elseif(MODE STREQUAL "reproducible")
+  file(REMOVE_RECURSE "${WORK_DIR}")
+  set(builds first second-build)
+  foreach(build IN LISTS builds)
+    set(dir "${WORK_DIR}/${build}")
+    execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${dir}/native"
+        -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+      OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_COMMAND} --build "${dir}/native" OUTPUT_QUIET
+      COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB --config "${dir}/native/CPackConfig.cmake"
+      WORKING_DIRECTORY "${dir}/native" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB deb "${dir}/native/*.deb")
+    file(COPY "${dir}/native/decoder/hdstamp" ${deb} DESTINATION "${dir}/out")
+    if(WIN_TOOLCHAIN)
+      execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${dir}/windows"
+          --toolchain "${WIN_TOOLCHAIN}" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+      execute_process(COMMAND ${CMAKE_COMMAND} --build "${dir}/windows" OUTPUT_QUIET
+        COMMAND_ERROR_IS_FATAL ANY)
+      file(COPY "${dir}/windows/decoder/hdstamp.exe" DESTINATION "${dir}/out")
+    endif()
+    if(build STREQUAL "first")
+      # Anything that records the time of the build now differs.
+      execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 3)
+    endif()
+  endforeach()
+
+  file(GLOB outputs RELATIVE "${WORK_DIR}/first/out" "${WORK_DIR}/first/out/*")
+  set(differ)
+  foreach(f IN LISTS outputs)
+    file(SHA256 "${WORK_DIR}/first/out/${f}" one)
+    file(SHA256 "${WORK_DIR}/second-build/out/${f}" two)
+    message("${one}  first/${f}\n${two}  second-build/${f}")
+    if(NOT one STREQUAL two)
+      list(APPEND differ "${f}")
+    endif()
+  endforeach()
+  list(LENGTH outputs count)
+  if(count LESS 2 OR differ)
+    string(JOIN ", " differ ${differ})
+    string(JOIN ", " outputs ${outputs})
+    message(FATAL_ERROR "not reproducible: ${differ} (of ${outputs})")
   endif()
 
 elseif(MODE STREQUAL "windows")
