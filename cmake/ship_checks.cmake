@@ -15,7 +15,12 @@
 #               folders under WORK_DIR a few seconds apart, and requires the
 #               same bytes from both.
 # MODE windows: cross-builds hdstamp.exe into WIN_DIR with the MinGW-w64
-#               toolchain and readies a Wine prefix in WINEPREFIX.
+#               toolchain.
+# MODE wine-start: makes a fresh Wine prefix in WINEPREFIX, lets it settle,
+#               then starts a wineserver that stays up until wine-stop, with
+#               Wine's own processes already running, so that the tests see
+#               only the program. Wine's own output goes to WINE_LOGS.
+# MODE wine-stop: ends that wineserver and everything it runs.
 
 # The first lines every report of 05062 starts with.
 set(expected_start "\n05062 is the Seagate disk manufacture date to convert\n")
@@ -165,11 +170,32 @@ elseif(MODE STREQUAL "windows")
       message(FATAL_ERROR "hdstamp.exe needs ${dll}")
     endif()
   endforeach()
-  # The first start of Wine builds its prefix and reports on it; do it here
-  # so that the tests see only the program.
+
+elseif(MODE STREQUAL "wine-start")
   file(REMOVE_RECURSE "$ENV{WINEPREFIX}")
-  execute_process(COMMAND wine "${WIN_DIR}/decoder/hdstamp.exe" 05062
-    OUTPUT_QUIET ERROR_QUIET)
+  file(MAKE_DIRECTORY "$ENV{HOME}")
+  # Wine starts processes of its own (services, device drivers) that
+  # outlive the program that started them and write to the standard
+  # streams they inherited. Started here, they write to the log, never
+  # into the output of a test.
+  file(MAKE_DIRECTORY "${WINE_LOGS}")
+  foreach(step IN ITEMS init settle serve first-run)
+    set(quiet_${step} INPUT_FILE /dev/null
+      OUTPUT_FILE "${WINE_LOGS}/${step}.log" ERROR_FILE "${WINE_LOGS}/${step}.log")
+  endforeach()
+  execute_process(COMMAND "${WINEBOOT}" --init ${quiet_init} COMMAND_ERROR_IS_FATAL ANY)
+  # Wait until the prefix is written and its server has gone.
+  execute_process(COMMAND "${WINESERVER}" --wait ${quiet_settle})
+  execute_process(COMMAND "${WINESERVER}" --persistent ${quiet_serve} COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${WINE}" "${EXE}" 05062 ${quiet_first-run} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    file(READ "${WINE_LOGS}/first-run.log" log)
+    message(FATAL_ERROR "wine ${EXE} 05062 exited ${status}:\n${log}")
+  endif()
+
+elseif(MODE STREQUAL "wine-stop")
+  execute_process(COMMAND "${WINESERVER}" --kill INPUT_FILE /dev/null
+    OUTPUT_FILE "${WINE_LOGS}/stop.log" ERROR_FILE "${WINE_LOGS}/stop.log")
 
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")

@@ -3,10 +3,12 @@
 //
 // HDSTAMP_TEST_EXE names another build of the program to test, and
 // HDSTAMP_TEST_RUNNER a program to start it with (an emulator such as
-// wine). HDSTAMP_TEST_CRLF=1 expects every line to end in "\r\n", as text
-// mode writes them on Windows.
+// wine), whose own lines on standard error are then left out.
+// HDSTAMP_TEST_CRLF=1 expects every line to end in "\r\n", as text mode
+// writes them on Windows.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -92,6 +94,53 @@ private:
     std::string path_;
 };
 
+// Whether line (without its end) is one Wine writes about itself rather
+// than one of the program's: "wine: ...", "wineserver: ..." or a debug
+// channel's "0024:err:module:..." and "fixme:...". The program's own lines
+// all begin "hdstamp: ".
+bool wine_line(std::string_view line)
+{
+    for (std::string_view prefix : {"wine: ", "wineserver: ", "wine client error"}) {
+        if (line.substr(0, prefix.size()) == prefix) {
+            return true;
+        }
+    }
+    std::size_t at = 0;
+    while (at < line.size() && at < 4 && std::isxdigit(static_cast<unsigned char>(line[at])) != 0) {
+        ++at;
+    }
+    if (at == 4 && at < line.size() && line[at] == ':') {
+        ++at; // a thread id: "0024:"
+    } else {
+        at = 0;
+    }
+    for (std::string_view channel : {"err:", "fixme:", "warn:", "trace:"}) {
+        if (line.substr(at, channel.size()) == channel) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Standard error without Wine's own lines, which Wine may add under load
+// whatever the program does. The program's status and standard output are
+// never filtered, so a crash of the program still fails.
+std::string without_wine_lines(const std::string& err)
+{
+    std::string kept;
+    std::size_t start = 0;
+    while (start < err.size()) {
+        std::size_t end = err.find('\n', start);
+        end = end == std::string::npos ? err.size() : end + 1;
+        const std::string_view line(err.data() + start, end - start);
+        if (!wine_line(line)) {
+            kept += line;
+        }
+        start = end;
+    }
+    return kept;
+}
+
 // Runs the program with args after its name.
 Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file)
 {
@@ -140,7 +189,7 @@ Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::fil
     }
     Outcome run;
     run.out = slurp(out_path);
-    run.err = slurp(err_path);
+    run.err = emulated() ? without_wine_lines(slurp(err_path)) : slurp(err_path);
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     return run;
 }
@@ -202,6 +251,22 @@ std::string report(const Decoded& d)
             "\n";
     text += "\nThe manufacture date of the drive is " + d.date + "  +-1 day for leap years\n";
     return text + june_block(d.date.substr(6));
+}
+
+// The filter drops only Wine's lines: the line of the flaky run that
+// prompted it goes, the program's own messages stay.
+TEST(CliHarness, LeavesOutOnlyWinesOwnLines)
+{
+    const std::string program = "hdstamp: 0506\\x0a99999999999: day field out of range\r\n";
+    const std::string wine =
+        "wine: Unhandled page fault on read access to 0000000000000008 at address "
+        "000000031CAA2391 (thread 0084), starting debugger...\n"
+        "0084:err:module:import_dll Library foo.dll not found\n"
+        "fixme:ntdll:NtQuerySystemInformation info_class 0\n";
+    EXPECT_EQ(without_wine_lines(wine + program), program);
+    EXPECT_EQ(without_wine_lines(program + wine), program);
+    EXPECT_EQ(without_wine_lines("hdstamp: write error\n"), "hdstamp: write error\n");
+    EXPECT_EQ(without_wine_lines("winery\nerr\n"), "winery\nerr\n");
 }
 
 // June 1, 2004 was a Tuesday: the block's first week starts in that column.
