@@ -35,6 +35,25 @@ function(check_decodes program)
   endif()
 endfunction()
 
+# The wineserver of a prefix keeps its socket in a folder of its own in the
+# temporary folder, named in the prefix's file "wineserver", and leaves it
+# behind when it ends.
+function(remove_server_folder)
+  set(record "$ENV{WINEPREFIX}/wineserver")
+  if(NOT EXISTS "${record}")
+    return()
+  endif()
+  file(READ "${record}" name)
+  string(STRIP "${name}" name)
+  set(tmp "$ENV{TMPDIR}")
+  if(tmp STREQUAL "")
+    set(tmp /tmp)
+  endif()
+  if(name MATCHES "^wine-[A-Za-z0-9]+$" AND IS_DIRECTORY "${tmp}/${name}")
+    file(REMOVE_RECURSE "${tmp}/${name}")
+  endif()
+endfunction()
+
 if(MODE STREQUAL "man")
   execute_process(COMMAND "${GROFF}" -man -ww -z "${MANPAGE}"
     ERROR_VARIABLE warnings RESULT_VARIABLE status)
@@ -172,6 +191,7 @@ elseif(MODE STREQUAL "windows")
   endforeach()
 
 elseif(MODE STREQUAL "wine-start")
+  remove_server_folder() # of an earlier run that did not end cleanly
   file(REMOVE_RECURSE "$ENV{WINEPREFIX}")
   file(MAKE_DIRECTORY "$ENV{HOME}")
   # Wine starts processes of its own (services, device drivers) that
@@ -196,6 +216,7 @@ elseif(MODE STREQUAL "wine-start")
 elseif(MODE STREQUAL "wine-stop")
   execute_process(COMMAND "${WINESERVER}" --kill INPUT_FILE /dev/null
     OUTPUT_FILE "${WINE_LOGS}/stop.log" ERROR_FILE "${WINE_LOGS}/stop.log")
+  remove_server_folder()
 
 else()
   message(FATAL_ERROR "unknown MODE '${MODE}'")
