@@ -48,14 +48,14 @@ int print_month_calendar(std::FILE* out, int first_column, int month, int year) 
         if (++column == 8) {
             line[used++] = '\n';
             line[used] = '\0';
-            std::fputs(line, out);
+            std::fprintf(out, "%s", line);
             used = indent_size;
             column = 1;
         }
     }
     line[used++] = '\n';
     line[used] = '\0';
-    std::fputs(line, out);
+    std::fprintf(out, "%s", line);
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #include "hdstamp/read_code.h"
 
 #include <cstdint>
-#include <cstring>
 
 namespace hdstamp {
 
@@ -19,41 +18,33 @@ constexpr bool is_digit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-// Position of the first byte at or after i (<= text.size()) that is not c,
-// or text.size(). Padding runs (leading spaces or zeros) can fill a whole
-// 128 KiB argument, so they are passed eight bytes at a time; the reads
-// stay inside the view.
-std::size_t skip_run(std::string_view text, std::size_t i, char c) noexcept
+// The text between positions from and to, clipped to its end. Not
+// substr, which would throw for a position past the end.
+constexpr std::string_view slice(std::string_view text, std::size_t from, std::size_t to) noexcept
 {
-    constexpr std::uint64_t ones = 0x0101010101010101;
-    const std::uint64_t pattern = ones * static_cast<unsigned char>(c);
-    while (text.size() - i >= sizeof pattern) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, text.data() + i, sizeof word);
-        if (word != pattern) {
-            break;
-        }
-        i += sizeof word;
-    }
-    while (i < text.size() && text[i] == c) {
-        ++i;
-    }
-    return i;
-}
-
-// The field of code between positions from and to, clipped to its end.
-constexpr std::string_view slice(std::string_view code, std::size_t from, std::size_t to) noexcept
-{
-    from = from < code.size() ? from : code.size();
-    to = to < code.size() ? to : code.size();
-    return code.substr(from, to - from);
+    to = to < text.size() ? to : text.size();
+    from = from < to ? from : to;
+    return {text.data() + from, to - from};
 }
 
 } // namespace
 
-int read_field(std::string_view field, int* value) noexcept
+std::string_view strip_white_space(std::string_view typed) noexcept
 {
-    std::size_t i = skip_run(field, 0, ' ');
+    std::size_t begin = 0;
+    while (begin < typed.size() && is_space(typed[begin])) {
+        ++begin;
+    }
+    std::size_t end = typed.size(); // [begin, typed.size()]
+    while (end > begin && is_space(typed[end - 1])) {
+        --end;
+    }
+    return slice(typed, begin, end);
+}
+
+std::optional<int> read_field(std::string_view field) noexcept
+{
+    std::size_t i = 0;
     while (i < field.size() && is_space(field[i])) {
         ++i;
     }
@@ -62,43 +53,38 @@ int read_field(std::string_view field, int* value) noexcept
         negative = field[i] == '-';
         ++i;
     }
-    // Leading zeros add nothing; the magnitude never passes 2^31 + 9 before
-    // the check below stops it.
+    // Leading zeros keep the magnitude at 0, so a field padded with any
+    // number of them reads; the magnitude never passes 2^31 + 9 before the
+    // check stops it.
     constexpr std::uint64_t limit = std::uint64_t{1} << 31; // |INT_MIN|
     std::uint64_t magnitude = 0;
-    for (i = skip_run(field, i, '0'); i < field.size() && is_digit(field[i]); ++i) {
+    for (; i < field.size() && is_digit(field[i]); ++i) {
         magnitude = magnitude * 10 + static_cast<std::uint64_t>(field[i] - '0');
         if (magnitude > limit) {
-            return -1;
+            return std::nullopt;
         }
     }
     if (!negative && magnitude == limit) {
-        return -1;
+        return std::nullopt;
     }
-    *value = negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude))
-                      : static_cast<int>(magnitude);
-    return 0;
+    return negative ? static_cast<int>(-static_cast<std::int64_t>(magnitude))
+                    : static_cast<int>(magnitude);
 }
 
-int cut_code(std::string_view code, int* year_field, int* week_field, int* day_field) noexcept
+std::optional<code_fields> cut_code(std::string_view code) noexcept
 {
     // The year is always two characters. Four-character codes leave out
-    // the week's leading zero (YYWD); every other length, shorter ones
-    // included, is YYWWD with the day running to the end.
+    // the week's leading zero (YYWD); every other length is YYWWD with the
+    // day running to the end.
     constexpr std::size_t week_at = 2;
     const std::size_t day_at = code.size() == 4 ? 3 : 4;
-    int year = 0;
-    int week = 0;
-    int day = 0;
-    if (read_field(slice(code, day_at, code.size()), &day) != 0 ||
-        read_field(slice(code, week_at, day_at), &week) != 0 ||
-        read_field(slice(code, 0, week_at), &year) != 0) {
-        return -1;
+    const std::optional<int> day = read_field(slice(code, day_at, code.size()));
+    const std::optional<int> week = read_field(slice(code, week_at, day_at));
+    const std::optional<int> year = read_field(slice(code, 0, week_at));
+    if (!day || !week || !year) {
+        return std::nullopt;
     }
-    *year_field = year;
-    *week_field = week;
-    *day_field = day;
-    return 0;
+    return code_fields{*year, *week, *day};
 }
 
 } // namespace hdstamp

@@ -5,6 +5,8 @@
 #include "hdstamp/report.h"
 
 #include <cerrno>
+#include <optional>
+#include <string_view>
 
 namespace hdstamp {
 
@@ -14,27 +16,41 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
         print_usage(out);
         return 1;
     }
-    const char* code = argv[1];
-    int year_field = 0;
-    int week_field = 0;
-    int day_field = 0;
-    if (cut_code(code, &year_field, &week_field, &day_field) != 0) {
-        print_refusal(err, code);
+    const std::string_view typed = argv[1];
+    if (typed == "--help") {
+        print_usage(out);
+        return 0;
+    }
+    if (typed == "--version") {
+        print_version(out);
+        return 0;
+    }
+    const std::string_view code = strip_white_space(typed);
+    if (code.size() < min_code_length) {
+        print_refusal(err, code, refusal::too_short);
         return 1;
     }
-    print_report(out, code, week_field, day_field, decide_date(year_field, week_field, day_field));
+    const std::optional<code_fields> fields = cut_code(code);
+    if (!fields) {
+        print_refusal(err, code, refusal::day_out_of_range);
+        return 1;
+    }
+    print_report(out, code, fields->week_field, fields->day_field,
+                 decide_date(fields->year_field, fields->week_field, fields->day_field));
     return 0;
 }
 
+// As gnulib's close_stream: the error flag says whether anything was lost,
+// and errno says why only when fclose itself failed.
 int close_output(std::FILE* out, std::FILE* err) noexcept
 {
-    errno = 0;
     const bool earlier_error = std::ferror(out) != 0;
+    errno = 0;
     const bool close_error = std::fclose(out) != 0;
     if (!earlier_error && !close_error) {
         return 0;
     }
-    print_write_error(err, errno);
+    print_write_error(err, close_error ? errno : 0);
     return 1;
 }
 

@@ -157,7 +157,7 @@ TEST(DayOfYear, RejectsMonthsAndDaysOutOfRangeWithoutStoring)
     } cases[] = {{13, 1}, {1, 32}, {0, 1}, {-1, 1}, {INT_MIN, 1}, {INT_MAX, 1}, {1, INT_MAX}};
     for (const auto& c : cases) {
         int scratch = 0;
-        day_of_year(7, 3, 2004, &scratch, 0); // leaves "185" in the buffer
+        ASSERT_STREQ(day_of_year(7, 3, 2004, &scratch, 0), "185"); // left in the buffer
         int n = 4242;
         EXPECT_EQ(day_of_year(c.month, c.day, 2004, &n, 0), nullptr) << c.month << "/" << c.day;
         EXPECT_EQ(n, 4242);
@@ -172,7 +172,7 @@ void day_of_year_on_stderr(int month, int day, int year)
     std::fflush(stdout);
     dup2(STDERR_FILENO, STDOUT_FILENO);
     int n = 0;
-    day_of_year(month, day, year, &n, 0);
+    static_cast<void>(day_of_year(month, day, year, &n, 0)); // does not return
     std::fflush(stdout);
 }
 

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <climits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,6 +25,13 @@ constexpr int last_year = 4800;
 int weekday_of(sys_days date)
 {
     return static_cast<int>(weekday{date}.c_encoding());
+}
+
+// The weekday offset days after date, for any offset an int day gives:
+// chrono's days may hold no more than an int, so the step is taken mod 7.
+int weekday_after(sys_days date, long long offset)
+{
+    return static_cast<int>(((weekday_of(date) + offset % 7) % 7 + 7) % 7);
 }
 
 TEST(ChronoAgreement, EveryDayOfTenThousandYears)
@@ -66,7 +74,7 @@ TEST(ChronoAgreement, DaysOutsideTheMonthCountFromTheFirst)
         for (unsigned m = 1; m <= 12; ++m) {
             const sys_days first{year{y} / month{m} / 1};
             for (int d : offsets) {
-                const int expected = weekday_of(first + days{static_cast<long long>(d) - 1});
+                const int expected = weekday_after(first, static_cast<long long>(d) - 1);
                 EXPECT_EQ(hdstamp::day_of_week(static_cast<int>(m), d, y), expected)
                     << m << "/" << d << "/" << y;
             }
@@ -87,7 +95,7 @@ TEST(ChronoAgreement, WeekdaysRepeatEveryFourHundredYearsUpToTheIntLimits)
                 const int mi = static_cast<int>(m);
                 const sys_days first{year{static_cast<int>(reduced)} / month{m} / 1};
                 EXPECT_EQ(hdstamp::day_of_week(mi, d, y),
-                          weekday_of(first + days{static_cast<long long>(d) - 1}))
+                          weekday_after(first, static_cast<long long>(d) - 1))
                     << m << "/" << d << "/" << y;
             }
         }
@@ -156,7 +164,7 @@ TEST(ChronoAgreement, FirstSaturdayOfEveryFiscalYear)
     for (int yy = 0; yy <= 99; ++yy) {
         const year_month_day start{fiscal_start(yy)};
         const hdstamp::manufacture_date date = hdstamp::decide_date(yy, 0, 0);
-        EXPECT_EQ(date.fiscal_year, static_cast<int>(start.year())) << yy;
+        EXPECT_EQ(date.start_year, static_cast<int>(start.year())) << yy;
         EXPECT_EQ(date.first_saturday, static_cast<int>(unsigned{start.day()})) << yy;
         EXPECT_EQ(start.month(), July) << yy;
     }
@@ -167,60 +175,83 @@ TEST(ChronoAgreement, FirstSaturdayOfEveryFiscalYear)
     EXPECT_EQ(year_month_day{fiscal_02}, 2001y / July / 7);
 }
 
-sys_days decided_day(const hdstamp::manufacture_date& date)
+// Days since 1970-01-01 of a date in any int year: chrono for its twin in
+// 2000..2399, plus whole 400-year cycles of 146097 days.
+long long day_count(long long y, unsigned m, unsigned d)
 {
-    return sys_days{year{date.year} / month{static_cast<unsigned>(date.month)} /
-                    day{static_cast<unsigned>(date.day)}};
+    const long long cycles = (y - 2000 >= 0 ? y - 2000 : y - 2399) / 400;
+    const int twin = static_cast<int>(y - cycles * 400);
+    return sys_days{year{twin} / month{m} / day{d}}.time_since_epoch().count() + cycles * 146097;
+}
+
+// Leap years in [from, to), for from <= to.
+long long leap_years(long long from, long long to)
+{
+    const auto upto = [](long long y) { // leap years in [1, y], or minus those in (y, 0]
+        const auto floor_div = [](long long a, long long b) {
+            return a >= 0 ? a / b : -((-a + b - 1) / b);
+        };
+        return floor_div(y, 4) - floor_div(y, 100) + floor_div(y, 400);
+    };
+    return upto(to - 1) - upto(from - 1);
 }
 
 // The exact date of a code is its fiscal year's first Saturday plus 7 WW + D
-// days. Counting every fiscal year as 365 days puts the report late by one
-// day for each leap year, from the fiscal year's starting year on, whose
-// December 31 is on or before the exact date; every other code is exact.
-TEST(ChronoAgreement, ReportIsLateByTheLeapYearEndsItPasses)
+// days. Counting every fiscal year as 365 days puts the printed date late
+// by one day for each leap year from the start year up to, not including,
+// the printed year; a printed year before the start year (negative fields
+// reach back so far) is early by one day for each leap year from the
+// printed year up to, not including, the start year.
+void expect_off_by_the_leap_years_between(int yy, int ww, int d)
 {
-    int late_label_codes = 0;
-    for (int yy = 0; yy <= 99; ++yy) {
-        const sys_days start = fiscal_start(yy);
-        const int start_year = static_cast<int>(year_month_day{start}.year());
-        for (int ww = 0; ww <= 99; ++ww) {
-            for (int d = 0; d <= 9; ++d) {
-                const sys_days exact = start + days{7 * ww + d};
-                int leap_ends = 0;
-                for (int y = start_year; sys_days{year{y} / December / 31} <= exact; ++y) {
-                    leap_ends += year{y}.is_leap() ? 1 : 0;
-                }
-                const sys_days reported = decided_day(hdstamp::decide_date(yy, ww, d));
-                ASSERT_EQ((reported - exact).count(), leap_ends) << yy << " " << ww << " " << d;
-                if (ww <= 52 && d <= 6 && leap_ends > 0) {
-                    ++late_label_codes;
-                }
-            }
-        }
-    }
-    // Codes as printed on labels (WW 00-52, D 0-6): one day late when the
-    // fiscal year began in a leap year and the date reaches its December 31.
-    EXPECT_EQ(late_label_codes, 4774);
+    const sys_days start = fiscal_start(yy);
+    const year_month_day start_date{start};
+    const int start_year = static_cast<int>(start_date.year());
+    const long long exact = start.time_since_epoch().count() + 7LL * ww + d;
+
+    const hdstamp::manufacture_date date = hdstamp::decide_date(yy, ww, d);
+    const long long printed =
+        day_count(date.year, static_cast<unsigned>(date.month), static_cast<unsigned>(date.day));
+    const long long expected = date.year >= start_year ? leap_years(start_year, date.year)
+                                                       : -leap_years(date.year, start_year);
+    ASSERT_EQ(printed - exact, expected) << yy << " " << ww << " " << d << ": printed "
+                                         << date.month << "/" << date.day << "/" << date.year;
 }
 
-// Going back, a negative day field comes out early by one day for each leap
-// year before the fiscal year whose December 31 is on or after the exact
-// date.
-TEST(ChronoAgreement, ReportIsEarlyByTheLeapYearEndsItReachesBackPast)
+TEST(ChronoAgreement, PrintedDateIsOffByTheLeapYearsBetweenStartAndPrintedYear)
 {
+    // Every code of two digits each and a one-digit day.
     for (int yy = 0; yy <= 99; ++yy) {
-        const sys_days start = fiscal_start(yy);
-        const int start_year = static_cast<int>(year_month_day{start}.year());
-        for (int d = -1500; d < 0; ++d) {
-            const sys_days exact = start + days{d};
-            int leap_ends = 0;
-            for (int y = start_year - 1; sys_days{year{y} / December / 31} >= exact; --y) {
-                leap_ends += year{y}.is_leap() ? 1 : 0;
+        for (int ww = 0; ww <= 99; ++ww) {
+            for (int d = 0; d <= 9; ++d) {
+                expect_off_by_the_leap_years_between(yy, ww, d);
             }
-            const sys_days reported = decided_day(hdstamp::decide_date(yy, 0, d));
-            ASSERT_EQ((exact - reported).count(), leap_ends) << yy << " " << d;
+        }
+        // Reaching back, day by day over four years.
+        for (int d = -1500; d < 0; ++d) {
+            expect_off_by_the_leap_years_between(yy, 0, d);
+        }
+        for (int d : {INT_MIN, INT_MIN + 1, INT_MAX - 1, INT_MAX}) {
+            expect_off_by_the_leap_years_between(yy, 99, d);
+            expect_off_by_the_leap_years_between(yy, -9, d);
         }
     }
+    // Day fields across the whole int range, both signs, from a fixed seed.
+    std::mt19937 random(20261215);
+    std::uniform_int_distribution<int> any_day(INT_MIN, INT_MAX);
+    std::uniform_int_distribution<int> two_digits(0, 99);
+    std::uniform_int_distribution<int> week(-9, 99);
+    for (int i = 0; i < 20000; ++i) {
+        expect_off_by_the_leap_years_between(two_digits(random), week(random), any_day(random));
+    }
+    // The examples the manual gives: 01261 is exactly December 31, 2000 and
+    // prints a day late, 06261 prints its exact date.
+    const hdstamp::manufacture_date late = hdstamp::decide_date(1, 26, 1);
+    EXPECT_EQ(year_month_day{fiscal_start(1) + days{26 * 7 + 1}}, 2000y / December / 31);
+    EXPECT_EQ(late.year * 10000 + late.month * 100 + late.day, 2001'01'01);
+    const hdstamp::manufacture_date exact = hdstamp::decide_date(6, 26, 1);
+    EXPECT_EQ(year_month_day{fiscal_start(6) + days{26 * 7 + 1}}, 2006y / January / 1);
+    EXPECT_EQ(exact.year * 10000 + exact.month * 100 + exact.day, 2006'01'01);
 }
 
 // The closing block of the report for code, as the program prints it.

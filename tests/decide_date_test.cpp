@@ -7,7 +7,7 @@
 
 namespace {
 
-TEST(FiscalYear, TwoDigitYearsFrom69AreTheNineteenHundreds)
+TEST(StartYear, TwoDigitYearsFrom69AreTheNineteenHundreds)
 {
     const struct {
         int year_field, fiscal_year;
@@ -16,7 +16,7 @@ TEST(FiscalYear, TwoDigitYearsFrom69AreTheNineteenHundreds)
         {70, 1969}, {98, 1997}, {99, 1998}, {-1, 1998}, {-9, 1990},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(hdstamp::fiscal_year_of(c.year_field), c.fiscal_year) << c.year_field;
+        EXPECT_EQ(hdstamp::start_year_of(c.year_field), c.fiscal_year) << c.year_field;
     }
 }
 
@@ -45,6 +45,20 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
         {99, 99, 9, {1998, 4, 6, 5, 2000}},
         {68, 1, 1, {2067, 2, 7, 10, 2067}},
         {69, 1, 1, {1968, 6, 7, 14, 1968}},
+        {68, 0, 1, {2067, 2, 7, 3, 2067}},
+        {69, 0, 1, {1968, 6, 7, 7, 1968}},
+        // The fields of four-character codes of every first digit.
+        {2, 7, 1, {2001, 7, 8, 26, 2001}},
+        {12, 3, 4, {2011, 2, 7, 27, 2011}},
+        {23, 4, 5, {2022, 2, 8, 4, 2022}},
+        {34, 5, 6, {2033, 2, 8, 12, 2033}},
+        {45, 6, 7, {2044, 2, 8, 20, 2044}},
+        {56, 7, 8, {2055, 3, 8, 29, 2055}},
+        {67, 8, 9, {2066, 3, 9, 6, 2066}},
+        {78, 9, 0, {1977, 2, 9, 3, 1977}},
+        {89, 0, 1, {1988, 2, 7, 3, 1988}},
+        {9, 0, 0, {2008, 5, 7, 5, 2008}},
+        {5, 0, 2, {2004, 3, 7, 5, 2004}},
         // Totals below 1 move whole fiscal years back, exactly at their
         // boundaries.
         {0, 0, -183, {1999, 3, 1, 1, 1999}},
@@ -52,6 +66,9 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
         {0, 0, -548, {1999, 3, 1, 1, 1998}},
         {0, 0, -549, {1999, 3, 12, 31, 1997}},
         {5, 6, -300, {2004, 3, 10, 19, 2003}},
+        {5, 6, -99999, {2004, 3, 8, 26, 1730}},
+        {0, 0, -1, {1999, 3, 7, 2, 1999}},
+        {5, 6, -3, {2004, 3, 8, 11, 2004}},
         {5, 99, 9, {2004, 3, 6, 6, 2006}},
         {-9, 99, 0, {1990, 7, 5, 30, 1992}},
         // The farthest a day field reaches.
@@ -64,7 +81,7 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
         const hdstamp::manufacture_date got =
             hdstamp::decide_date(c.year_field, c.week_field, c.day_field);
         const hdstamp::manufacture_date& want = c.expected;
-        EXPECT_EQ(got.fiscal_year, want.fiscal_year) << c.year_field;
+        EXPECT_EQ(got.start_year, want.start_year) << c.year_field;
         EXPECT_EQ(got.first_saturday, want.first_saturday) << c.year_field;
         EXPECT_EQ(got.month, want.month)
             << c.year_field << " " << c.week_field << " " << c.day_field;

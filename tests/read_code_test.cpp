@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -60,9 +61,7 @@ TEST(ReadField, LenientDecimalReading)
         {"-0000000@7"sv, 0},
     };
     for (const auto& c : cases) {
-        int value = 4242;
-        EXPECT_EQ(hdstamp::read_field(c.field, &value), 0) << c.field;
-        EXPECT_EQ(value, c.value) << c.field;
+        EXPECT_EQ(hdstamp::read_field(c.field), c.value) << c.field;
     }
 }
 
@@ -71,39 +70,34 @@ TEST(ReadField, RejectsValuesBeyondInt)
     for (std::string_view field :
          {"2147483648"sv, "-2147483649"sv, "+2147483648"sv, "99999999999999999999"sv,
           "   -9999999999x"sv, "00000000002147483648"sv}) {
-        int value = 4242;
-        EXPECT_EQ(hdstamp::read_field(field, &value), -1) << field;
-        EXPECT_EQ(value, 4242) << field;
+        EXPECT_EQ(hdstamp::read_field(field), std::nullopt) << field;
     }
 }
 
 TEST(ReadField, PaddingOfAnyLength)
 {
-    // Runs are read in blocks; lengths around the block size and a long
-    // argument check every way a run can end.
+    // Padding up to the longest argument Linux passes (128 KiB) still reads.
     for (const std::size_t n :
          {0UL, 1UL, 7UL, 8UL, 9UL, 15UL, 16UL, 17UL, 64UL, 1001UL, 131066UL}) {
         const std::string spaces(n, ' ');
         const std::string zeros(n, '0');
         const struct {
             std::string field;
-            int result;
-            int value;
+            std::optional<int> value;
         } cases[] = {
-            {spaces + "-" + zeros + "7", 0, -7},
-            {zeros, 0, 0},
-            {zeros + "x9", 0, 0},
-            {spaces, 0, 0},
-            {spaces + "\t" + spaces + "+" + zeros + "5", 0, 5},
-            {spaces + "0" + zeros + " 5", 0, 0},
-            {zeros + "2147483647", 0, 2147483647},
-            {spaces + "-" + zeros + "2147483648", 0, -2147483647 - 1},
-            {zeros + "2147483648", -1, 4242},
+            {spaces + "-" + zeros + "7", -7},
+            {zeros, 0},
+            {zeros + "x9", 0},
+            {spaces, 0},
+            {spaces + "\t" + spaces + "+" + zeros + "5", 5},
+            {spaces + "0" + zeros + " 5", 0},
+            {zeros + "2147483647", 2147483647},
+            {spaces + "-" + zeros + "2147483648", -2147483647 - 1},
+            {zeros + "2147483648", std::nullopt},
         };
         for (const auto& c : cases) {
-            int value = 4242;
-            EXPECT_EQ(hdstamp::read_field(c.field, &value), c.result) << n;
-            EXPECT_EQ(value, c.value) << "padding " << n << ": " << c.field.substr(n);
+            EXPECT_EQ(hdstamp::read_field(c.field), c.value)
+                << "padding " << n << ": " << c.field.substr(n);
         }
     }
 }
@@ -117,9 +111,8 @@ TEST(ReadField, ReadsOnlyTheBytesOfItsField)
         for (const char fill : {' ', '0', '7', '-'}) {
             const auto field = std::make_unique<char[]>(size);
             std::memset(field.get(), fill, size);
-            int value = 4242;
-            EXPECT_EQ(hdstamp::read_field({field.get(), size}, &value),
-                      size >= 10 && fill == '7' ? -1 : 0)
+            EXPECT_EQ(hdstamp::read_field({field.get(), size}).has_value(),
+                      size < 10 || fill != '7')
                 << size << " x '" << fill << "'";
         }
     }
@@ -131,37 +124,109 @@ TEST(CutCode, FieldsByLength)
         std::string_view code;
         int year, week, day;
     } cases[] = {
-        {"05062"sv, 5, 6, 2},       {"0051"sv, 0, 5, 1},
-        {"050612"sv, 5, 6, 12},     {"12345"sv, 12, 34, 5},
-        {"abcde"sv, 0, 0, 0},       {""sv, 0, 0, 0},
-        {"1"sv, 1, 0, 0},           {"12"sv, 12, 0, 0},
-        {"123"sv, 12, 3, 0},        {"9999"sv, 99, 9, 9},
-        {"9853"sv, 98, 5, 3},       {"-9-1"sv, -9, 0, 1},
-        {"12-4"sv, 12, 0, 4},       {"0 71"sv, 0, 7, 1},
-        {"0506-300"sv, 5, 6, -300}, {"05 62"sv, 5, 6, 2},
-        {"-9990"sv, -9, 99, 0},     {"0506 -3"sv, 5, 6, -3},
-        {"1234\xff"sv, 12, 34, 0},  {"05062147483647"sv, 5, 6, 2147483647},
+        // The two printed forms; four characters are YYWD, a week below 10
+        // without its leading zero.
+        {"05062"sv, 5, 6, 2},
+        {"12345"sv, 12, 34, 5},
+        {"0051"sv, 0, 5, 1},
+        {"9853"sv, 98, 5, 3},
+        {"0271"sv, 2, 7, 1},
+        {"9999"sv, 99, 9, 9},
+        {"1234"sv, 12, 3, 4},
+        {"2345"sv, 23, 4, 5},
+        {"3456"sv, 34, 5, 6},
+        {"4567"sv, 45, 6, 7},
+        {"5678"sv, 56, 7, 8},
+        {"6789"sv, 67, 8, 9},
+        {"7890"sv, 78, 9, 0},
+        {"8901"sv, 89, 0, 1},
+        // Every other length is YYWWD with the day running to the end.
+        {"050612"sv, 5, 6, 12},
+        {"05062147483647"sv, 5, 6, 2147483647},
+        {"0506"sv
+         "000000000000000000002"sv,
+         5, 6, 2},
+        // Lenient fields: letters read as 0, reading stops at the first
+        // other character, spaces and a sign are taken.
+        {"abcde"sv, 0, 0, 0},
+        {"05062abc"sv, 5, 6, 2},
+        {"05%d2"sv, 5, 0, 2},
+        {"%n%s"sv, 0, 0, 0},
+        {"-9-1"sv, -9, 0, 1},
+        {"12-4"sv, 12, 0, 4},
+        {"0 71"sv, 0, 7, 1},
+        {"+5062"sv, 5, 6, 2},
+        {"0506-300"sv, 5, 6, -300},
+        {"05 62"sv, 5, 6, 2},
+        {"-9990"sv, -9, 99, 0},
+        {"0506 -3"sv, 5, 6, -3},
+        {"0000-1"sv, 0, 0, -1},
+        {"1234\xff"sv, 12, 34, 0},
+        {"\xff\xfe"
+         "062"sv,
+         0, 6, 2},
+        // A padding run is only a run while it lasts: a digit after a
+        // different first byte is not read.
+        {"0506@       7"sv, 5, 6, 0},
+        {"0506`00000007"sv, 5, 6, 0},
+        // Shorter codes never reach the cut (the program refuses them), but
+        // positions past their end read as empty fields.
+        {""sv, 0, 0, 0},
+        {"1"sv, 1, 0, 0},
+        {"12"sv, 12, 0, 0},
+        {"123"sv, 12, 3, 0},
     };
     for (const auto& c : cases) {
-        int year = -1;
-        int week = -1;
-        int day = -1;
-        EXPECT_EQ(hdstamp::cut_code(c.code, &year, &week, &day), 0) << c.code;
-        EXPECT_EQ(year, c.year) << c.code;
-        EXPECT_EQ(week, c.week) << c.code;
-        EXPECT_EQ(day, c.day) << c.code;
+        const std::optional<hdstamp::code_fields> fields = hdstamp::cut_code(c.code);
+        ASSERT_TRUE(fields.has_value()) << c.code;
+        EXPECT_EQ(fields->year_field, c.year) << c.code;
+        EXPECT_EQ(fields->week_field, c.week) << c.code;
+        EXPECT_EQ(fields->day_field, c.day) << c.code;
     }
 }
 
-TEST(CutCode, RejectsAnOversizedDayFieldWithoutStoring)
+TEST(CutCode, RefusesADayFieldBeyondInt)
 {
-    int year = 77;
-    int week = 77;
-    int day = 77;
-    EXPECT_EQ(hdstamp::cut_code("05069999999999", &year, &week, &day), -1);
-    EXPECT_EQ(year, 77);
-    EXPECT_EQ(week, 77);
-    EXPECT_EQ(day, 77);
+    for (std::string_view code :
+         {"05069999999999"sv, "05062147483648"sv, "0506-2147483649"sv, "0506 +99999999999x"sv}) {
+        EXPECT_EQ(hdstamp::cut_code(code), std::nullopt) << code;
+    }
+}
+
+// What a copy from a list or a file brings along around a code goes;
+// white space inside stays.
+TEST(StripWhiteSpace, DropsOnlyTheWhiteSpaceAround)
+{
+    const struct {
+        std::string_view typed, code;
+    } cases[] = {
+        {" 9853"sv, "9853"sv},
+        {"9853 "sv, "9853"sv},
+        {"9853\n"sv, "9853"sv},
+        {"\t05062 \r\n"sv, "05062"sv},
+        {"\v\f05062\f\v"sv, "05062"sv},
+        {"05 06 2"sv, "05 06 2"sv},
+        {" 05\t062 "sv, "05\t062"sv},
+        {""sv, ""sv},
+        {"   "sv, ""sv},
+        {" \t\r\n\v\f"sv, ""sv},
+        {"1"sv, "1"sv},
+        // Only those six bytes are white space.
+        {"\x1c"
+         "0506\xa0"sv,
+         "\x1c"
+         "0506\xa0"sv},
+        {"\0"
+         "05062"sv,
+         "\0"
+         "05062"sv},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hdstamp::strip_white_space(c.typed), c.code) << c.typed;
+    }
+    // A run of 128 KiB on either side.
+    const std::string padding(131066, ' ');
+    EXPECT_EQ(hdstamp::strip_white_space(padding + "05062" + padding), "05062"sv);
 }
 
 } // namespace

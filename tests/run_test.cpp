@@ -74,21 +74,34 @@ TEST(EntryPoints, StandardOutputFormsPrintWhatTheOthersPrint)
     EXPECT_EQ(result, -1);
 }
 
-// A stream whose every write fails with the given errno value, as a full
-// disk (ENOSPC) or a terminal whose other end has gone (where the C library
-// may leave errno 0) fail.
+#if defined(__GLIBC__)
+// A stream whose every write fails, setting errno to cause as a full disk
+// (ENOSPC) does, or leaving errno alone for cause 0, as some failing
+// devices do.
 std::FILE* failing_stream(int* cause)
 {
     cookie_io_functions_t io{};
     io.write = [](void* c, const char*, std::size_t) -> ssize_t {
-        errno = *static_cast<int*>(c);
+        if (*static_cast<int*>(c) != 0) {
+            errno = *static_cast<int*>(c);
+        }
         return -1;
     };
     return fopencookie(cause, "w", io);
 }
-
-TEST(CloseOutput, LostOutputFailsWithOneLineSayingWhy)
+#define HDSTAMP_NEEDS_FOPENCOOKIE()
+#else
+std::FILE* failing_stream(int*)
 {
+    return nullptr;
+}
+#define HDSTAMP_NEEDS_FOPENCOOKIE() GTEST_SKIP() << "needs glibc's fopencookie"
+#endif
+
+// The reason is the close's own: a stale errno from before it never shows.
+TEST(CloseOutput, OutputLostAtTheCloseFailsWithItsReason)
+{
+    HDSTAMP_NEEDS_FOPENCOOKIE();
     const struct {
         int cause;
         const char* message;
@@ -102,26 +115,35 @@ TEST(CloseOutput, LostOutputFailsWithOneLineSayingWhy)
         int cause = c.cause;
         std::FILE* out = failing_stream(&cause);
         ASSERT_NE(out, nullptr);
-        std::fputs("report\n", out);
+        std::fputs("report\n", out); // buffered: the write fails at the close
         int status = -1;
-        const std::string err =
-            capture([&](std::FILE* e) { status = hdstamp::close_output(out, e); });
+        const std::string err = capture([&](std::FILE* e) {
+            errno = EDOM;
+            status = hdstamp::close_output(out, e);
+        });
         EXPECT_EQ(status, 1) << c.cause;
         EXPECT_EQ(err, c.message);
     }
 }
 
-TEST(CloseOutput, ErrorFoundBeforeTheCloseStillFails)
+// As gnulib's close_stream: a write that failed before the close still
+// fails the program, but its errno is gone by then, so the line gives no
+// reason rather than a wrong one.
+TEST(CloseOutput, OutputLostBeforeTheCloseFailsWithoutAReason)
 {
+    HDSTAMP_NEEDS_FOPENCOOKIE();
     int cause = ENOSPC;
     std::FILE* out = failing_stream(&cause);
     ASSERT_NE(out, nullptr);
     std::setvbuf(out, nullptr, _IONBF, 0);
     std::fputs("report\n", out); // fails now, and the close has nothing left to write
     int status = -1;
-    const std::string err = capture([&](std::FILE* e) { status = hdstamp::close_output(out, e); });
+    const std::string err = capture([&](std::FILE* e) {
+        errno = ENOSPC;
+        status = hdstamp::close_output(out, e);
+    });
     EXPECT_EQ(status, 1);
-    EXPECT_EQ(err.rfind("hdstamp: write error", 0), 0U) << err;
+    EXPECT_EQ(err, "hdstamp: write error\n");
 }
 
 TEST(CloseOutput, WrittenOutputSucceedsSilently)

@@ -52,7 +52,7 @@ constexpr long long floor_mod(long long a, long long b) noexcept
 // Zeller's congruence, evaluated in 64 bits with floor division so that
 // negative years (and January/February of year 0, which count as months
 // 13 and 14 of year -1) give true weekdays rather than truncated ones.
-constexpr int day_of_week(int month, int day, int year) noexcept
+[[nodiscard]] constexpr int day_of_week(int month, int day, int year) noexcept
 {
     if (month < 1 || month > 12) {
         return -1;
@@ -78,7 +78,8 @@ constexpr int day_of_week(int month, int day, int year) noexcept
 // Returns 0 and stores through month_out and day_out (both non-null) when
 // 1 <= n <= length of that year (365 or 366); otherwise returns -1 and
 // stores nothing.
-constexpr int date_from_day_of_year(int* month_out, int* day_out, int n, int year) noexcept
+[[nodiscard]] constexpr int date_from_day_of_year(int* month_out, int* day_out, int n,
+                                                  int year) noexcept
 {
     const int leap = is_leap_year(year);
     if (n < 1 || n > 365 + leap) {
@@ -116,7 +117,11 @@ extern char julian_text[julian_text_size];
 // A day beyond the length of its month (February 29, 2005) is fatal: the
 // line "M/D/Y is not a valid date" goes to standard output and the process
 // exits with status 1.
-const char* day_of_year(int month, int day, int year, int* day_number_out, int format) noexcept;
+//
+// The report needs only the day number; the text formats and the fatal
+// path are kept because this is the calendar's published interface.
+[[nodiscard]] const char* day_of_year(int month, int day, int year, int* day_number_out,
+                                      int format) noexcept;
 
 } // namespace hdstamp
 

@@ -3,27 +3,43 @@
 #ifndef HDSTAMP_READ_CODE_H
 #define HDSTAMP_READ_CODE_H
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace hdstamp {
 
+// The shortest code there is: YYWD, the week's leading zero left out.
+inline constexpr std::size_t min_code_length = 4;
+
+// The typed text without the white space around it (space, tab, line
+// ends, vertical tab, form feed): what a copy from a list or a file brings
+// along. White space inside is kept.
+[[nodiscard]] std::string_view strip_white_space(std::string_view typed) noexcept;
+
 // Reads one field of a date code with the lenient rule of atoi: leading
 // white space, one optional sign, then decimal digits up to the first
 // character that is not one. A field without digits (empty, letters) reads
-// as 0. Returns 0 and stores the value, or -1 and stores nothing when the
-// value does not fit an int. Reads only the bytes of the view.
-int read_field(std::string_view field, int* value) noexcept;
+// as 0. Empty when the value does not fit an int. Reads only the bytes of
+// the view.
+[[nodiscard]] std::optional<int> read_field(std::string_view field) noexcept;
+
+struct code_fields {
+    int year_field; // [-9, 99]: two characters at most
+    int week_field; // [-9, 99]
+    int day_field;  // any int: the field runs to the end of the code
+};
 
 // Cuts a date code into its year, week and day fields. The year field is
 // always the first two characters. A four-character code is YYWD, the
 // five-character form with the week's leading zero left out; any other
 // length is YYWWD with the day field running to the end. Positions past the
-// end of a short code read as empty fields.
+// end of a code shorter than min_code_length read as empty fields (the
+// program refuses such codes before they get here).
 //
-// On success the year and week fields are in [-9, 99] (two characters at
-// most) and the day field is any int. Returns 0, or -1 (storing nothing)
-// when a field does not fit an int; only the open-ended day field can.
-int cut_code(std::string_view code, int* year_field, int* week_field, int* day_field) noexcept;
+// Empty when a field does not fit an int; only the open-ended day field
+// can fail so.
+[[nodiscard]] std::optional<code_fields> cut_code(std::string_view code) noexcept;
 
 } // namespace hdstamp
 

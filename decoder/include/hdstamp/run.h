@@ -6,18 +6,22 @@
 
 namespace hdstamp {
 
-// Runs the program on its argument vector: reads argv[1] into its fields,
-// decides the date and prints the report to out, or prints the usage text
-// when there is no argument. Only argv[1] is read.
-// Returns the exit status: 0 after a report, 1 after the usage text or a
-// refused code (whose one-line reason goes to err).
-int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept;
+// Runs the program on its argument vector. Only argv[1] is read:
+//   none            the usage text on out, status 1;
+//   "--help"        the usage text on out, status 0;
+//   "--version"     the name, version and licence on out, status 0;
+//   anything else   a date code: white space around it is dropped, then
+//                   the report on out and status 0, or, for a code of
+//                   fewer than four characters or with a day field beyond
+//                   int, one line on err and status 1.
+[[nodiscard]] int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept;
 
 // Closes out after everything has been written to it. A full disk or a
 // closed descriptor often shows only when the buffer is flushed here, so
 // this is where lost output is found. Returns 0, or 1 after saying on err
-// that output was lost.
-int close_output(std::FILE* out, std::FILE* err) noexcept;
+// that output was lost, with the reason only when the close itself failed
+// (an earlier failure's errno is long gone).
+[[nodiscard]] int close_output(std::FILE* out, std::FILE* err) noexcept;
 
 } // namespace hdstamp
 
