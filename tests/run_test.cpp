@@ -75,23 +75,40 @@ TEST(EntryPoints, StandardOutputFormsPrintWhatTheOthersPrint)
 }
 
 #if defined(__GLIBC__)
-// A stream whose every write fails, setting errno to cause as a full disk
-// (ENOSPC) does, or leaving errno alone for cause 0, as some failing
-// devices do.
-std::FILE* failing_stream(int* cause)
+// How a stream's writes fail: with errno write_errno, as a full disk
+// (ENOSPC) does, or leaving errno alone for 0, as some failing devices do.
+// Its close succeeds, setting errno to close_errno where that is not 0, as
+// the C library may on success.
+struct Failure {
+    int write_errno;
+    int close_errno;
+};
+
+std::FILE* failing_stream(Failure* failure)
 {
     cookie_io_functions_t io{};
-    io.write = [](void* c, const char*, std::size_t) -> ssize_t {
-        if (*static_cast<int*>(c) != 0) {
-            errno = *static_cast<int*>(c);
+    io.write = [](void* f, const char*, std::size_t) -> ssize_t {
+        if (static_cast<Failure*>(f)->write_errno != 0) {
+            errno = static_cast<Failure*>(f)->write_errno;
         }
         return -1;
     };
-    return fopencookie(cause, "w", io);
+    io.close = [](void* f) {
+        if (static_cast<Failure*>(f)->close_errno != 0) {
+            errno = static_cast<Failure*>(f)->close_errno;
+        }
+        return 0;
+    };
+    return fopencookie(failure, "w", io);
 }
 #define HDSTAMP_NEEDS_FOPENCOOKIE()
 #else
-std::FILE* failing_stream(int*)
+struct Failure {
+    int write_errno;
+    int close_errno;
+};
+
+std::FILE* failing_stream(Failure*)
 {
     return nullptr;
 }
@@ -112,8 +129,8 @@ TEST(CloseOutput, OutputLostAtTheCloseFailsWithItsReason)
         {0, "hdstamp: write error\n"},
     };
     for (const auto& c : cases) {
-        int cause = c.cause;
-        std::FILE* out = failing_stream(&cause);
+        Failure failure{c.cause, 0};
+        std::FILE* out = failing_stream(&failure);
         ASSERT_NE(out, nullptr);
         std::fputs("report\n", out); // buffered: the write fails at the close
         int status = -1;
@@ -132,11 +149,12 @@ TEST(CloseOutput, OutputLostAtTheCloseFailsWithItsReason)
 TEST(CloseOutput, OutputLostBeforeTheCloseFailsWithoutAReason)
 {
     HDSTAMP_NEEDS_FOPENCOOKIE();
-    int cause = ENOSPC;
-    std::FILE* out = failing_stream(&cause);
+    Failure failure{ENOSPC, EIO};
+    std::FILE* out = failing_stream(&failure);
     ASSERT_NE(out, nullptr);
     std::setvbuf(out, nullptr, _IONBF, 0);
-    std::fputs("report\n", out); // fails now, and the close has nothing left to write
+    std::fputs("report\n", out); // fails now, and the close has nothing left to write,
+                                 // succeeding with a stray errno
     int status = -1;
     const std::string err = capture([&](std::FILE* e) {
         errno = ENOSPC;
