@@ -30,8 +30,9 @@ constexpr const char* usage_text[] = {
     "I have made no effort to adjust for leap years so the final day may be 1 off\n",
 };
 
-// Prints text as data. "%.*s" takes its length as an int, so a text
-// longer than INT_MAX goes in several pieces.
+// Prints text as data. The texts come from C strings, so they hold no NUL
+// to end "%.*s" early; its length is an int, so a text longer than INT_MAX
+// goes in several pieces.
 void print_text(std::FILE* out, std::string_view text) noexcept
 {
     while (!text.empty()) {
