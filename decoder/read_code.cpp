@@ -18,7 +18,7 @@ constexpr bool is_digit(char c) noexcept
     return c >= '0' && c <= '9';
 }
 
-// The text between positions from and to, clipped to its end. Not
+// The text between positions from and to, both clipped to its end. Not
 // substr, which would throw for a position past the end.
 constexpr std::string_view slice(std::string_view text, std::size_t from, std::size_t to) noexcept
 {
