@@ -26,7 +26,8 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
         int year_field, week_field, day_field;
         hdstamp::manufacture_date expected;
     } cases[] = {
-        // The design's examples.
+        // The classic examples: the usage text's 05062, the four-character
+        // 0051, a July 1 on a Sunday, and all zeros.
         {5, 6, 2, {2004, 3, 8, 16, 2004}},
         {0, 5, 1, {1999, 3, 8, 8, 1999}},
         {2, 1, 0, {2001, 7, 7, 14, 2001}},
