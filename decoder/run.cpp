@@ -40,17 +40,25 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
     return 0;
 }
 
-// As gnulib's close_stream: the error flag says whether anything was lost,
-// and errno says why only when fclose itself failed.
+// As gnulib's close_stream: the error flag says whether anything was lost
+// before, and errno says why only when the final flush or the close itself
+// failed. A close that fails with EBADF after a flush with nothing left to
+// write lost nothing: standard output was closed all along (`>&-`) and the
+// program wrote nothing to it, as when it refuses a code.
 int close_output(std::FILE* out, std::FILE* err) noexcept
 {
     const bool earlier_error = std::ferror(out) != 0;
     errno = 0;
+    const bool flush_error = std::fflush(out) != 0;
+    const int flush_cause = errno;
+    errno = 0;
     const bool close_error = std::fclose(out) != 0;
-    if (!earlier_error && !close_error) {
+    const int close_cause = errno;
+    const bool lost = earlier_error || flush_error || (close_error && close_cause != EBADF);
+    if (!lost) {
         return 0;
     }
-    print_write_error(err, close_error ? errno : 0);
+    print_write_error(err, flush_error ? flush_cause : close_error ? close_cause : 0);
     return 1;
 }
 

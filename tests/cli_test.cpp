@@ -163,6 +163,23 @@ TEST(Cli, RefusesWhatIsNoCode)
     }
 }
 
+// A refused code writes nothing to standard output, so an output that
+// refuses writes loses nothing: the one line says why the code was refused.
+TEST(Cli, RefusalWithoutAnOutputSaysOnlyWhy)
+{
+    std::vector<Stdout> wheres = {Stdout::read_only};
+    if (!emulated()) {
+        wheres.push_back(Stdout::closed); // see WriteErrorsFail
+    }
+    for (const Stdout where : wheres) {
+        const Outcome run = hdstamp({"12"}, where);
+        EXPECT_EQ(run.err, lines("hdstamp: '12': a date code has four or five characters; "
+                                 "hdstamp --help explains it\n"))
+            << run.raw_err;
+        EXPECT_EQ(run.status, 1) << run.raw_err;
+    }
+}
+
 // Output that cannot be written is a failure, said in one line, for the
 // report and for the usage text alike.
 TEST(Cli, WriteErrorsFail)

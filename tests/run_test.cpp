@@ -77,11 +77,12 @@ TEST(EntryPoints, StandardOutputFormsPrintWhatTheOthersPrint)
 #if defined(__GLIBC__)
 // How a stream's writes fail: with errno write_errno, as a full disk
 // (ENOSPC) does, or leaving errno alone for 0, as some failing devices do.
-// Its close succeeds, setting errno to close_errno where that is not 0, as
-// the C library may on success.
+// Its close sets errno to close_errno where that is not 0, and succeeds (as
+// the C library may while setting errno) unless close_fails.
 struct Failure {
     int write_errno;
     int close_errno;
+    bool close_fails = false;
 };
 
 std::FILE* failing_stream(Failure* failure)
@@ -97,7 +98,7 @@ std::FILE* failing_stream(Failure* failure)
         if (static_cast<Failure*>(f)->close_errno != 0) {
             errno = static_cast<Failure*>(f)->close_errno;
         }
-        return 0;
+        return static_cast<Failure*>(f)->close_fails ? -1 : 0;
     };
     return fopencookie(failure, "w", io);
 }
@@ -106,6 +107,7 @@ std::FILE* failing_stream(Failure* failure)
 struct Failure {
     int write_errno;
     int close_errno;
+    bool close_fails = false;
 };
 
 std::FILE* failing_stream(Failure*)
@@ -162,6 +164,32 @@ TEST(CloseOutput, OutputLostBeforeTheCloseFailsWithoutAReason)
     });
     EXPECT_EQ(status, 1);
     EXPECT_EQ(err, "hdstamp: write error\n");
+}
+
+// Nothing written and a close that fails: EBADF means the descriptor was
+// closed all along (`>&-` with a refused code), which loses nothing; any
+// other failure of the close is a failure.
+TEST(CloseOutput, NothingWrittenLosesNothingOnlyToAClosedDescriptor)
+{
+    HDSTAMP_NEEDS_FOPENCOOKIE();
+    const struct {
+        int close_errno;
+        int status;
+        const char* message;
+    } cases[] = {
+        {EBADF, 0, ""},
+        {EIO, 1, "hdstamp: write error: Input/output error\n"},
+    };
+    for (const auto& c : cases) {
+        Failure failure{0, c.close_errno, true};
+        std::FILE* out = failing_stream(&failure);
+        ASSERT_NE(out, nullptr);
+        int status = -1;
+        const std::string err =
+            capture([&](std::FILE* e) { status = hdstamp::close_output(out, e); });
+        EXPECT_EQ(status, c.status) << c.close_errno;
+        EXPECT_EQ(err, c.message);
+    }
 }
 
 TEST(CloseOutput, WrittenOutputSucceedsSilently)

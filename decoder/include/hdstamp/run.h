@@ -19,8 +19,9 @@ namespace hdstamp {
 // Closes out after everything has been written to it. A full disk or a
 // closed descriptor often shows only when the buffer is flushed here, so
 // this is where lost output is found. Returns 0, or 1 after saying on err
-// that output was lost, with the reason only when the close itself failed
-// (an earlier failure's errno is long gone).
+// that output was lost, with the reason only when the final flush or the
+// close itself failed (an earlier failure's errno is long gone). A closed
+// descriptor that nothing was written to is no loss.
 [[nodiscard]] int close_output(std::FILE* out, std::FILE* err) noexcept;
 
 } // namespace hdstamp
