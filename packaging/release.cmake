@@ -3,17 +3,20 @@
 #   cmake -P packaging/release.cmake                    (into build/release/dist)
 #   cmake -DRELEASE_DIR=<folder> -P packaging/release.cmake   (into <folder>/dist)
 #
-#   hdstamp_<version>_amd64.deb   the Debian package for this machine
-#   hdstamp_<version>_arm64.deb   the same for 64-bit Arm (cross-built)
-#   hdstamp-<version>-win64.zip   hdstamp.exe, its licence and a short readme
+# The machine's own build and every platform of CMakePresets.json, each
+# built with its preset, give by the system they are for:
+#   Linux     hdstamp_<version>_<arch>.deb, the Debian package
+#   Windows   hdstamp-<version>-win64.zip (for x86_64): the program, its
+#             licence and a short readme
+# and then
 #   hdstamp-<version>.tar.gz      the sources of the commit
-#   SHA256SUMS                    the checksums of all four
+#   SHA256SUMS                    the checksums of all of them
 #
 # Every time stamp is the last commit's, and every mode is fixed, so the
 # same commit always gives the same bytes, whoever builds it and whatever
-# their umask. Needs git, g++, zip and Debian's cross compilers
-# g++-aarch64-linux-gnu and g++-mingw-w64-x86-64.
+# their umask. Needs git, zip, g++ and every platform's compiler.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
+include("${source}/cmake/platforms.cmake")
 if(NOT DEFINED RELEASE_DIR)
   set(RELEASE_DIR "${source}/build/release")
 endif()
@@ -26,6 +29,12 @@ foreach(tool IN ITEMS git zip touch)
     message(FATAL_ERROR "a release needs ${tool}")
   endif()
 endforeach()
+# A release is made of a commit: its sources and its time stamp.
+execute_process(COMMAND "${GIT}" -C "${source}" rev-parse --show-toplevel
+  OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE not_git)
+if(NOT not_git EQUAL 0 OR NOT EXISTS "${source}/.git")
+  message(FATAL_ERROR "a release is made from a git checkout of hdstamp, and ${source} is none")
+endif()
 execute_process(COMMAND "${GIT}" -C "${source}" log -1 --format=%ct
   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
@@ -33,10 +42,11 @@ set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 file(REMOVE_RECURSE "${RELEASE_DIR}")
 file(MAKE_DIRECTORY "${dist}")
 
-function(build name)
-  execute_process(COMMAND ${CMAKE_COMMAND} -S "${source}" -B "${RELEASE_DIR}/${name}" ${ARGN}
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+# build(<name> <preset>): the release build of a preset, without tests.
+function(build name preset)
+  execute_process(COMMAND ${CMAKE_COMMAND} --preset ${preset} -B "${RELEASE_DIR}/${name}"
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHDSTAMP_WERROR=OFF
+    WORKING_DIRECTORY "${source}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND ${CMAKE_COMMAND} --build "${RELEASE_DIR}/${name}"
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
@@ -49,34 +59,51 @@ function(debian_package name)
   file(COPY ${deb} DESTINATION "${dist}")
 endfunction()
 
-build(native)
+build(native default)
 debian_package(native)
-build(arm64 --toolchain "${source}/cmake/toolchains/aarch64-linux-gnu.cmake")
-debian_package(arm64)
-build(win64 --toolchain "${source}/cmake/toolchains/mingw-w64-x86_64.cmake")
 
 file(STRINGS "${RELEASE_DIR}/native/CMakeCache.txt" version_line
   REGEX "^CMAKE_PROJECT_VERSION:STATIC=" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[^=]*=" "" version "${version_line}")
 
-# The zip: fixed modes and times, no extra fields (uid, access times), and
-# DOS times in UTC, so that it is the same wherever it is made.
-set(name "hdstamp-${version}-win64")
-set(stage "${RELEASE_DIR}/win64/zip/${name}")
-file(REMOVE_RECURSE "${stage}")
-file(MAKE_DIRECTORY "${stage}")
-file(COPY_FILE "${RELEASE_DIR}/win64/decoder/hdstamp.exe" "${stage}/hdstamp.exe")
-file(COPY_FILE "${source}/LICENSE" "${stage}/LICENSE.txt")
-set(VERSION "${version}")
-configure_file("${source}/packaging/windows-readme.txt" "${stage}/README.txt" @ONLY)
-set(members hdstamp.exe LICENSE.txt README.txt)
-foreach(member IN LISTS members)
-  file(CHMOD "${stage}/${member}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-  execute_process(COMMAND "${TOUCH}" -d "@${epoch}" "${stage}/${member}" COMMAND_ERROR_IS_FATAL ANY)
+# windows_zip(<name> <platform>): the program, its licence and a readme in
+# a zip with fixed modes and times, no extra fields (uid, access times),
+# and DOS times in UTC, so that it is the same wherever it is made.
+function(windows_zip build platform)
+  if(PLATFORM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+    set(platform win64) # the name the zip has always had
+  endif()
+  set(name "hdstamp-${version}-${platform}")
+  set(stage "${RELEASE_DIR}/${build}/zip/${name}")
+  file(REMOVE_RECURSE "${stage}")
+  file(MAKE_DIRECTORY "${stage}")
+  file(COPY_FILE "${RELEASE_DIR}/${build}/decoder/hdstamp.exe" "${stage}/hdstamp.exe")
+  file(COPY_FILE "${source}/LICENSE" "${stage}/LICENSE.txt")
+  set(VERSION "${version}")
+  configure_file("${source}/packaging/windows-readme.txt" "${stage}/README.txt" @ONLY)
+  set(members hdstamp.exe LICENSE.txt README.txt)
+  foreach(member IN LISTS members)
+    file(CHMOD "${stage}/${member}" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+    execute_process(COMMAND "${TOUCH}" -d "@${epoch}" "${stage}/${member}" COMMAND_ERROR_IS_FATAL ANY)
+  endforeach()
+  list(TRANSFORM members PREPEND "${name}/")
+  execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC "${ZIP}" -X -D -q "${dist}/${name}.zip" ${members}
+    WORKING_DIRECTORY "${RELEASE_DIR}/${build}/zip" COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
+
+hdstamp_platforms(platforms)
+foreach(platform IN LISTS platforms)
+  set(build "platform-${platform}")
+  build(${build} ${platform})
+  include("${RELEASE_DIR}/${build}/hdstamp-platform.cmake")
+  if(PLATFORM_SYSTEM STREQUAL "Linux")
+    debian_package(${build})
+  elseif(PLATFORM_SYSTEM STREQUAL "Windows")
+    windows_zip(${build} ${platform})
+  else()
+    message(FATAL_ERROR "the release knows no artifact for ${platform} (${PLATFORM_SYSTEM})")
+  endif()
 endforeach()
-list(TRANSFORM members PREPEND "${name}/")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC "${ZIP}" -X -D -q "${dist}/${name}.zip" ${members}
-  WORKING_DIRECTORY "${RELEASE_DIR}/win64/zip" COMMAND_ERROR_IS_FATAL ANY)
 
 # git archive stamps every entry with the commit's time.
 execute_process(COMMAND "${GIT}" -C "${source}" archive --format=tar.gz

@@ -56,11 +56,10 @@ TEST(DayOfWeek, KnownDatesAndRejections)
     }
 }
 
-TEST(DayOfWeek, IsUsableInConstantExpressions)
-{
-    static_assert(day_of_week(7, 3, 2004) == 6);
-    static_assert(day_of_week(1, INT_MIN, INT_MIN) >= 0);
-}
+// Usable in constant expressions, over the whole int range: checked when
+// this file compiles, so a failure stops the build.
+static_assert(day_of_week(7, 3, 2004) == 6);
+static_assert(day_of_week(1, INT_MIN, INT_MIN) >= 0);
 
 TEST(LeapYear, GregorianRuleForAllSigns)
 {
@@ -178,7 +177,12 @@ void day_of_year_on_stderr(int month, int day, int year)
 
 TEST(DayOfYearDeathTest, DayBeyondItsMonthFailsTheProcess)
 {
+#ifndef HDSTAMP_TESTS_EMULATED
+    // Re-executed from the start rather than forked, as the sanitizers
+    // want. An emulated test cannot start itself without its emulator, so
+    // there the death is only forked.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     EXPECT_EXIT(day_of_year_on_stderr(2, 29, 2005), testing::ExitedWithCode(1),
                 "^2/29/2005 is not a valid date\n$");
     EXPECT_EXIT(day_of_year_on_stderr(4, 31, 2004), testing::ExitedWithCode(1),

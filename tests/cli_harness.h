@@ -1,15 +1,15 @@
 // Runs the built program as a user runs it and collects standard output,
 // standard error and the exit status.
 //
-// HDSTAMP_TEST_EXE names another build of the program to test, and
-// HDSTAMP_TEST_RUNNER a program to start it with (an emulator: wine,
-// qemu-aarch64), whose own lines on standard error are then left out.
-// HDSTAMP_TEST_CRLF=1 expects every line to end in "\r\n", as text mode
-// writes them on Windows.
+// HDSTAMP_TEST_COMMAND names a file that says how to run another build of
+// the program, as a cross build writes it: the line end that build writes
+// ("lf", or "crlf" where text mode ends every line in "\r\n"), then the
+// words that start it, one a line: its emulator's (a program and its
+// arguments), then the program's path. An emulator passes the program's
+// standard streams and exit status through and keeps its own messages out.
 #ifndef HDSTAMP_TESTS_CLI_HARNESS_H
 #define HDSTAMP_TESTS_CLI_HARNESS_H
 
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -34,14 +34,49 @@ inline std::string env_or(const char* name, const char* fallback)
     return value != nullptr && *value != '\0' ? value : fallback;
 }
 
-inline bool crlf()
+struct Command {
+    bool crlf = false;
+    std::vector<std::string> words; // the emulator's, then the program
+};
+
+// How to start the program under test: this build's own, or the one
+// HDSTAMP_TEST_COMMAND describes.
+inline const Command& command()
 {
-    return env_or("HDSTAMP_TEST_CRLF", "0") == "1";
+    static const Command described = [] {
+        Command c;
+        const std::string file = env_or("HDSTAMP_TEST_COMMAND", "");
+        if (file.empty()) {
+            c.words.emplace_back(HDSTAMP_EXE);
+            return c;
+        }
+        std::ifstream in(file);
+        std::string line_end;
+        if (!std::getline(in, line_end) || (line_end != "lf" && line_end != "crlf")) {
+            throw std::runtime_error(file + ": no line end on its first line");
+        }
+        c.crlf = line_end == "crlf";
+        for (std::string word; std::getline(in, word);) {
+            c.words.push_back(word);
+        }
+        if (c.words.empty()) {
+            throw std::runtime_error(file + ": no program");
+        }
+        return c;
+    }();
+    return described;
 }
 
+inline bool crlf()
+{
+    return command().crlf;
+}
+
+// Whether an emulator starts the program: the program then shares its
+// process with the emulator's own files and descriptors.
 inline bool emulated()
 {
-    return !env_or("HDSTAMP_TEST_RUNNER", "").empty();
+    return command().words.size() > 1;
 }
 
 // The text as the program writes it on this platform.
@@ -64,9 +99,8 @@ enum class Stdout { file, full_device, closed, read_only };
 
 struct Outcome {
     std::string out;
-    std::string err;     // without an emulator's own lines
-    std::string raw_err; // as written, for the message of a failing test
-    int status = -1;     // exit status, or -1 when killed by a signal
+    std::string err;
+    int status = -1; // exit status, or -1 when killed by a signal
 };
 
 inline std::string slurp(const std::string& path)
@@ -99,53 +133,6 @@ private:
     std::string path_;
 };
 
-// Whether line is one Wine writes about itself rather
-// than one of the program's: "wine: ...", "wineserver: ..." or a debug
-// channel's "0024:err:module:..." and "fixme:...". The program's own lines
-// all begin "hdstamp: ".
-inline bool wine_line(std::string_view line)
-{
-    for (std::string_view prefix : {"wine: ", "wineserver: ", "wine client error"}) {
-        if (line.substr(0, prefix.size()) == prefix) {
-            return true;
-        }
-    }
-    std::size_t at = 0;
-    while (at < line.size() && at < 4 && std::isxdigit(static_cast<unsigned char>(line[at])) != 0) {
-        ++at;
-    }
-    if (at == 4 && at < line.size() && line[at] == ':') {
-        ++at; // a thread id: "0024:"
-    } else {
-        at = 0;
-    }
-    for (std::string_view channel : {"err:", "fixme:", "warn:", "trace:"}) {
-        if (line.substr(at, channel.size()) == channel) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// Standard error without Wine's own lines, which Wine may add under load
-// whatever the program does. The program's status and standard output are
-// never filtered, so a crash of the program still fails.
-inline std::string without_wine_lines(const std::string& err)
-{
-    std::string kept;
-    std::size_t start = 0;
-    while (start < err.size()) {
-        std::size_t end = err.find('\n', start);
-        end = end == std::string::npos ? err.size() : end + 1;
-        const std::string_view line(err.data() + start, end - start);
-        if (!wine_line(line)) {
-            kept += line;
-        }
-        start = end;
-    }
-    return kept;
-}
-
 // Runs the program with args after its name.
 inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file)
 {
@@ -153,12 +140,7 @@ inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdo
     const std::string out_path = dir.path() + "/out";
     const std::string err_path = dir.path() + "/err";
 
-    std::vector<std::string> words;
-    const std::string runner = env_or("HDSTAMP_TEST_RUNNER", "");
-    if (!runner.empty()) {
-        words.push_back(runner);
-    }
-    words.push_back(env_or("HDSTAMP_TEST_EXE", HDSTAMP_EXE));
+    std::vector<std::string> words = command().words;
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& w : words) {
@@ -197,8 +179,7 @@ inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdo
     }
     Outcome run;
     run.out = slurp(out_path);
-    run.raw_err = slurp(err_path);
-    run.err = emulated() ? without_wine_lines(run.raw_err) : run.raw_err;
+    run.err = slurp(err_path);
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     return run;
 }

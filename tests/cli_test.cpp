@@ -28,22 +28,6 @@ std::string fixture(const std::string& name)
     return text;
 }
 
-// The filter drops only Wine's lines: the line of the flaky run that
-// prompted it goes, the program's own messages stay.
-TEST(CliHarness, LeavesOutOnlyWinesOwnLines)
-{
-    const std::string program = "hdstamp: 0506\\x0a99999999999: day field out of range\r\n";
-    const std::string wine =
-        "wine: Unhandled page fault on read access to 0000000000000008 at address "
-        "000000031CAA2391 (thread 0084), starting debugger...\n"
-        "0084:err:module:import_dll Library foo.dll not found\n"
-        "fixme:ntdll:NtQuerySystemInformation info_class 0\n";
-    EXPECT_EQ(cli::without_wine_lines(wine + program), program);
-    EXPECT_EQ(cli::without_wine_lines(program + wine), program);
-    EXPECT_EQ(cli::without_wine_lines("hdstamp: write error\n"), "hdstamp: write error\n");
-    EXPECT_EQ(cli::without_wine_lines("winery\nerr\n"), "winery\nerr\n");
-}
-
 TEST(Cli, ReportsEveryFormOfCode)
 {
     const struct {
@@ -70,8 +54,8 @@ TEST(Cli, ReportsEveryFormOfCode)
     for (const auto& c : cases) {
         const Outcome run = hdstamp(c.args);
         EXPECT_EQ(run.out, lines(fixture(c.fixture))) << "code [" << c.args[0] << "]";
-        EXPECT_EQ(run.err, "") << c.args[0] << "\n" << run.raw_err;
-        EXPECT_EQ(run.status, 0) << c.args[0] << "\n" << run.raw_err;
+        EXPECT_EQ(run.err, "") << c.args[0] << "\n" << run.err;
+        EXPECT_EQ(run.status, 0) << c.args[0] << "\n" << run.err;
     }
 }
 
@@ -95,7 +79,7 @@ TEST(Cli, ReadsAHugeArgument)
     expected.replace(1, 5, code);
     const Outcome run = hdstamp({code});
     EXPECT_EQ(run.out, lines(expected));
-    EXPECT_EQ(run.status, 0) << run.raw_err;
+    EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST(Cli, UsageHelpAndVersion)
@@ -118,8 +102,8 @@ TEST(Cli, UsageHelpAndVersion)
         const Outcome run = hdstamp(c.args);
         const std::string shown = c.args.empty() ? "no argument" : c.args[0];
         EXPECT_EQ(run.out, lines(c.out)) << shown;
-        EXPECT_EQ(run.err, "") << shown << "\n" << run.raw_err;
-        EXPECT_EQ(run.status, c.status) << shown << "\n" << run.raw_err;
+        EXPECT_EQ(run.err, "") << shown << "\n" << run.err;
+        EXPECT_EQ(run.status, c.status) << shown << "\n" << run.err;
     }
 }
 
@@ -158,8 +142,8 @@ TEST(Cli, RefusesWhatIsNoCode)
     for (const auto& c : cases) {
         const Outcome run = hdstamp({c.arg});
         EXPECT_EQ(run.out, "") << c.message;
-        EXPECT_EQ(run.err, lines(c.message)) << run.raw_err;
-        EXPECT_EQ(run.status, 1) << c.message << run.raw_err;
+        EXPECT_EQ(run.err, lines(c.message)) << run.err;
+        EXPECT_EQ(run.status, 1) << c.message << run.err;
     }
 }
 
@@ -175,8 +159,8 @@ TEST(Cli, RefusalWithoutAnOutputSaysOnlyWhy)
         const Outcome run = hdstamp({"12"}, where);
         EXPECT_EQ(run.err, lines("hdstamp: '12': a date code has four or five characters; "
                                  "hdstamp --help explains it\n"))
-            << run.raw_err;
-        EXPECT_EQ(run.status, 1) << run.raw_err;
+            << run.err;
+        EXPECT_EQ(run.status, 1) << run.err;
     }
 }
 
@@ -207,7 +191,7 @@ TEST(Cli, WriteErrorsFail)
               std::vector<std::string>{}}) {
             const Outcome run = hdstamp(args, c.where);
             const std::string shown = c.message + (args.empty() ? "no argument" : args[0]) +
-                                      "\nstandard error as written:\n" + run.raw_err;
+                                      "\nstandard error:\n" + run.err;
             EXPECT_EQ(run.status, 1) << shown;
             if (crlf()) {
                 // The Windows C runtime sets errno for some failed writes

@@ -43,8 +43,8 @@ TEST(ReadField, LenientDecimalReading)
         {"-2147483648"sv, -2147483647 - 1},
         {"0000000000000000000002147483647"sv, 2147483647},
         {"2147483647999x"sv.substr(0, 10), 2147483647},
-        // Padding runs end at the first byte that differs, even one that
-        // starts them.
+        // Reading stops at the first byte that is not white space (before
+        // the sign) or a digit, however much padding surrounds it.
         {"@       7"sv, 0},
         {"`00000007"sv, 0},
         {"\0       7"sv, 0},
@@ -165,8 +165,8 @@ TEST(CutCode, FieldsByLength)
         {"\xff\xfe"
          "062"sv,
          0, 6, 2},
-        // A padding run is only a run while it lasts: a digit after a
-        // different first byte is not read.
+        // A day field that starts with a byte no number starts with reads
+        // as 0, whatever digits follow it.
         {"0506@       7"sv, 5, 6, 0},
         {"0506`00000007"sv, 5, 6, 0},
         // Shorter codes never reach the cut (the program refuses them), but

@@ -1,22 +1,24 @@
-# Cross-builds the release program with a toolchain file into BUILD_DIR and
-# checks what it needs at run time: only the libraries ALLOWED names (a
-# regular expression over DLL names; empty for a static program).
-#   cmake -DSOURCE_DIR=<root> -DBUILD_DIR=<folder> -DTOOLCHAIN=<file>
-#         -DWERROR=<bool> -DOBJDUMP=<the target's objdump> -DPROGRAM=<name>
-#         [-DALLOWED=<regex>] -P build.cmake
-execute_process(COMMAND ${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${BUILD_DIR}"
-    --toolchain "${TOOLCHAIN}" -DCMAKE_BUILD_TYPE=Release -DHDSTAMP_WERROR=${WERROR}
-    -DBUILD_TESTING=OFF
-  OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+# Cross-builds the release program of a platform with its own preset into
+# BUILD_DIR, then checks what the program needs at run time: only the
+# libraries its toolchain allows (a regular expression over library names;
+# none for a static program).
+#   cmake -DSOURCE_DIR=<root> -DPRESET=<platform> -DBUILD_DIR=<folder>
+#         -DWERROR=<bool> -P build.cmake
+execute_process(COMMAND ${CMAKE_COMMAND} --preset ${PRESET} -B "${BUILD_DIR}"
+    -DHDSTAMP_WERROR=${WERROR} -DBUILD_TESTING=OFF
+  WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)
-set(program "${BUILD_DIR}/decoder/${PROGRAM}")
-execute_process(COMMAND "${OBJDUMP}" -p "${program}" OUTPUT_VARIABLE headers
+include("${BUILD_DIR}/hdstamp-platform.cmake")
+if(PLATFORM_OBJDUMP STREQUAL "" OR NOT PLATFORM_SYSTEM MATCHES "^(Linux|Windows)$")
+  return() # a format without shared libraries (WebAssembly) or no tool to read it
+endif()
+execute_process(COMMAND "${PLATFORM_OBJDUMP}" -p "${PLATFORM_PROGRAM}" OUTPUT_VARIABLE headers
   COMMAND_ERROR_IS_FATAL ANY)
 # PE imports are "DLL Name: X", ELF ones "NEEDED X".
 string(REGEX MATCHALL "(DLL Name:|NEEDED) +[^\n]*" needs "${headers}")
 foreach(need IN LISTS needs)
   string(REGEX REPLACE "^(DLL Name:|NEEDED) +" "" library "${need}")
-  if(ALLOWED STREQUAL "" OR NOT library MATCHES "^(${ALLOWED})$")
-    message(FATAL_ERROR "${program} needs ${library}: it would not run on its own")
+  if(PLATFORM_ALLOWED_LIBRARIES STREQUAL "" OR NOT library MATCHES "^(${PLATFORM_ALLOWED_LIBRARIES})$")
+    message(FATAL_ERROR "${PLATFORM_PROGRAM} needs ${library}: it would not run on its own")
   endif()
 endforeach()

@@ -1,10 +1,11 @@
 # The Debian package in PACKAGE_DIR holds what it should, for ARCH, with
-# the usual modes. Extracted into the build tree (never installed), its
+# the shipped modes. Extracted into the build tree (never installed), its
 # program decodes, started by RUNNER where one is given (an emulator), and
 # its manual renders with GROFF without a warning.
 #   cmake -DPACKAGE_DIR=<folder> -DARCH=<amd64|arm64> -DDPKG_DEB=<dpkg-deb>
 #         -DGZIP=<gzip> -DGROFF=<groff> [-DRUNNER=<emulator>] -P deb_contents.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/decodes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/modes.cmake)
 file(GLOB package "${PACKAGE_DIR}/*.deb")
 execute_process(COMMAND "${DPKG_DEB}" --info "${package}" OUTPUT_VARIABLE info
   COMMAND_ERROR_IS_FATAL ANY)
@@ -24,16 +25,22 @@ foreach(f ./usr/bin/hdstamp ./usr/share/man/man1/hdstamp.1.gz
     message(FATAL_ERROR "${f} missing from ${package}:\n${contents}")
   endif()
 endforeach()
-# Folders and the program 0755, every other file 0644, owned by root.
+# Every entry with its shipped mode, owned by root.
 string(REGEX MATCHALL "[^\n]+" entries "${contents}")
 foreach(entry IN LISTS entries)
-  if(NOT entry MATCHES "^(d|-)(rwxr-xr-x|rw-r--r--) root/root ")
-    message(FATAL_ERROR "${package}: unusual mode or owner: ${entry}")
+  if(NOT entry MATCHES "^(d|-)([rwx-]+) root/root .* (\\./[^ ]*)$")
+    message(FATAL_ERROR "${package}: not a folder or a file of root's: ${entry}")
   endif()
-  if(entry MATCHES "^d" AND NOT entry MATCHES "^drwxr-xr-x"
-      OR entry MATCHES " \\./usr/bin/hdstamp$" AND NOT entry MATCHES "^-rwxr-xr-x"
-      OR entry MATCHES "^-rwx" AND NOT entry MATCHES " \\./usr/bin/hdstamp$")
-    message(FATAL_ERROR "${package}: wrong mode: ${entry}")
+  set(folder OFF)
+  if(CMAKE_MATCH_1 STREQUAL "d")
+    set(folder ON)
+  endif()
+  set(letters "${CMAKE_MATCH_2}")
+  string(REGEX REPLACE "/$" "" path "${CMAKE_MATCH_3}")
+  hdstamp_shipped_mode("${path}" ${folder} mode)
+  hdstamp_mode_letters(${mode} want)
+  if(NOT letters STREQUAL want)
+    message(FATAL_ERROR "${package}: mode ${letters}, not ${want}: ${entry}")
   endif()
 endforeach()
 

@@ -1,9 +1,10 @@
 # `cmake --install`, run under umask 077, puts the program, its manual and
-# its licence under a fresh prefix in the build tree with the usual modes
-# (folders and the program 0755, other files 0644), and the installed
+# its licence under a fresh prefix in the build tree with the shipped modes
+# (packaging/modes.cmake), and the installed
 # program decodes.
 #   cmake -DBUILD_DIR=<build> -DSH=<sh> -DSTAT=<stat> -P install.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/decodes.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../packaging/modes.cmake)
 set(prefix "${BUILD_DIR}/install-check")
 file(REMOVE_RECURSE "${prefix}")
 execute_process(COMMAND "${SH}" -c "umask 077 && exec \"$0\" --install \"$1\" --prefix \"$2\""
@@ -23,11 +24,11 @@ foreach(line IN LISTS modes)
   string(REGEX MATCH "^([0-7]+) (.*)$" _ "${line}")
   set(mode "${CMAKE_MATCH_1}")
   set(path "${CMAKE_MATCH_2}")
-  if(IS_DIRECTORY "${path}" OR path MATCHES "/bin/[^/]+$")
-    set(want 755)
-  else()
-    set(want 644)
+  set(folder OFF)
+  if(IS_DIRECTORY "${path}")
+    set(folder ON)
   endif()
+  hdstamp_shipped_mode("${path}" ${folder} want)
   if(NOT mode STREQUAL want)
     message(FATAL_ERROR "installed with mode ${mode}, not ${want}: ${path}")
   endif()

@@ -15,6 +15,15 @@ file(READ "${WORK_DIR}/first/dist/SHA256SUMS" first)
 file(READ "${WORK_DIR}/second-build/dist/SHA256SUMS" second)
 string(REGEX MATCHALL "[^\n]+" lines "${first}")
 list(LENGTH lines count)
-if(NOT first STREQUAL second OR NOT count EQUAL 4)
+# Every artifact is summed, and there is one for each platform beside the
+# machine's own package and the sources.
+file(GLOB artifacts "${WORK_DIR}/first/dist/*")
+list(LENGTH artifacts files)
+include("${SOURCE_DIR}/cmake/platforms.cmake")
+hdstamp_platforms(platforms)
+list(LENGTH platforms platform_count)
+math(EXPR expected "${platform_count} + 2")
+math(EXPR files_expected "${expected} + 1") # and SHA256SUMS
+if(NOT first STREQUAL second OR NOT count EQUAL expected OR NOT files EQUAL files_expected)
   message(FATAL_ERROR "not reproducible:\nfirst:\n${first}\nsecond, umask 077:\n${second}")
 endif()

@@ -1,14 +1,24 @@
-# Cross build for 64-bit Arm Linux with Debian's cross toolchain (package
-# g++-aarch64-linux-gnu). The program is linked statically, so qemu-user
-# (package qemu-user) runs it without an Arm root file system.
+# 64-bit Arm Linux, cross-built with Debian's cross toolchain (package
+# g++-aarch64-linux-gnu), run under qemu-user (package qemu-user). The
+# program is linked statically; the test programs are not, and find the
+# Arm C and C++ libraries in the cross toolchain's own root.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
 
 set(triple aarch64-linux-gnu)
 find_program(CMAKE_CXX_COMPILER NAMES ${triple}-g++ REQUIRED)
+find_program(CMAKE_C_COMPILER NAMES ${triple}-gcc REQUIRED) # GoogleTest's build enables C
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Static: it needs no library at all.
+set(HDSTAMP_ALLOWED_LIBRARIES "")
+
+find_program(HDSTAMP_QEMU_AARCH64 qemu-aarch64)
+if(HDSTAMP_QEMU_AARCH64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${HDSTAMP_QEMU_AARCH64} -L ${CMAKE_FIND_ROOT_PATH})
+endif()

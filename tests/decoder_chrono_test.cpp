@@ -1,5 +1,5 @@
-// Every calendar routine checked against the standard library's own
-// proleptic Gregorian calendar, day by day over thousands of years.
+// The month block, the decided dates and the report checked against the
+// standard library's own proleptic Gregorian calendar.
 #include "capture.h"
 #include "hdstamp/calendar.h"
 #include "hdstamp/decide_date.h"
@@ -19,87 +19,9 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int first_year = -4800;
-constexpr int last_year = 4800;
-
 int weekday_of(sys_days date)
 {
     return static_cast<int>(weekday{date}.c_encoding());
-}
-
-// The weekday offset days after date, for any offset an int day gives:
-// chrono's days may hold no more than an int, so the step is taken mod 7.
-int weekday_after(sys_days date, long long offset)
-{
-    return static_cast<int>(((weekday_of(date) + offset % 7) % 7 + 7) % 7);
-}
-
-TEST(ChronoAgreement, EveryDayOfTenThousandYears)
-{
-    int failures = 0;
-    for (int y = first_year; y <= last_year && failures < 10; ++y) {
-        const sys_days new_year{year{y} / January / 1};
-        for (unsigned m = 1; m <= 12; ++m) {
-            const unsigned last_day = unsigned{(year{y} / month{m} / std::chrono::last).day()};
-            for (unsigned d = 1; d <= last_day; ++d) {
-                const sys_days date{year{y} / month{m} / day{d}};
-                const int mi = static_cast<int>(m);
-                const int di = static_cast<int>(d);
-                const int expected_number = static_cast<int>((date - new_year).count()) + 1;
-
-                int number = 0;
-                int back_month = 0;
-                int back_day = 0;
-                const int weekday_got = hdstamp::day_of_week(mi, di, y);
-                const char* text = hdstamp::day_of_year(mi, di, y, &number, 0);
-                const int back =
-                    hdstamp::date_from_day_of_year(&back_month, &back_day, expected_number, y);
-                if (weekday_got != weekday_of(date) || text == nullptr ||
-                    number != expected_number || back != 0 || back_month != mi || back_day != di) {
-                    ADD_FAILURE() << m << "/" << d << "/" << y << ": weekday " << weekday_got
-                                  << " (want " << weekday_of(date) << "), day number " << number
-                                  << " (want " << expected_number << "), back " << back_month << "/"
-                                  << back_day;
-                    ++failures;
-                }
-            }
-        }
-    }
-}
-
-TEST(ChronoAgreement, DaysOutsideTheMonthCountFromTheFirst)
-{
-    const int offsets[] = {0, -1, -6, -7, -30, -365, -366, -100000, INT_MIN + 1, INT_MIN};
-    for (int y : {-401, -1, 0, 1, 1900, 2000, 2004}) {
-        for (unsigned m = 1; m <= 12; ++m) {
-            const sys_days first{year{y} / month{m} / 1};
-            for (int d : offsets) {
-                const int expected = weekday_after(first, static_cast<long long>(d) - 1);
-                EXPECT_EQ(hdstamp::day_of_week(static_cast<int>(m), d, y), expected)
-                    << m << "/" << d << "/" << y;
-            }
-        }
-    }
-}
-
-TEST(ChronoAgreement, WeekdaysRepeatEveryFourHundredYearsUpToTheIntLimits)
-{
-    // 400 Gregorian years are exactly 20871 weeks, so a year far outside
-    // chrono's range has the weekdays of its counterpart inside it.
-    const int years[] = {INT_MAX,     INT_MAX - 1,   INT_MAX - 399, INT_MIN,
-                         INT_MIN + 1, INT_MIN + 400, 1000000007,    -1000000007};
-    for (int y : years) {
-        const long long reduced = ((static_cast<long long>(y) % 400) + 400) % 400 + 2000;
-        for (unsigned m = 1; m <= 12; ++m) {
-            for (int d : {1, 15, 28, 0, INT_MIN}) {
-                const int mi = static_cast<int>(m);
-                const sys_days first{year{static_cast<int>(reduced)} / month{m} / 1};
-                EXPECT_EQ(hdstamp::day_of_week(mi, d, y),
-                          weekday_after(first, static_cast<long long>(d) - 1))
-                    << m << "/" << d << "/" << y;
-            }
-        }
-    }
 }
 
 // Reads a month block back into (row, column) places of each day number.
