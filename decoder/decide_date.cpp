@@ -4,14 +4,25 @@
 
 namespace hdstamp {
 
+namespace {
+
+// [1, 7]: the day of July of the first Saturday of year.
+int first_saturday_of_july(int year) noexcept
+{
+    int day = 1; // some day of July's first week is a Saturday
+    while (day_of_week(7, day, year) != 6) {
+        ++day;
+    }
+    return day;
+}
+
+} // namespace
+
 manufacture_date decide_date(int year_field, int week_field, int day_field) noexcept
 {
     manufacture_date date{};
     date.start_year = start_year_of(year_field);
-    date.first_saturday = 1; // some day of July's first week is a Saturday
-    while (day_of_week(7, date.first_saturday, date.start_year) != 6) {
-        ++date.first_saturday;
-    }
+    date.first_saturday = first_saturday_of_july(date.start_year);
     int n = 0; // [182, 189]: a day of early July
     // July 1 to 7 is a valid date in every year, so the call always stores
     // n; its Julian text is not part of the report.
@@ -27,6 +38,18 @@ manufacture_date decide_date(int year_field, int week_field, int day_field) noex
     // A day number from 1 to 365 is in every year, so the call always
     // stores the month and day.
     static_cast<void>(date_from_day_of_year(&date.month, &date.day, day_number, date.year));
+    return date;
+}
+
+exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept
+{
+    const int start_year = start_year_of(year_field); // [1968, 2067]
+    // |7 x week_field + day_field| < 2^31 + 700: the date is within about
+    // 5.9 million years of start_year, so civil_from_days always succeeds.
+    const long long days = days_from_civil(7, first_saturday_of_july(start_year), start_year) +
+                           static_cast<long long>(week_field) * 7 + day_field;
+    exact_date date{};
+    static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
     return date;
 }
 

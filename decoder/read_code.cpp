@@ -87,4 +87,28 @@ std::optional<code_fields> cut_code(std::string_view code) noexcept
     return code_fields{*year, *week, *day};
 }
 
+bool looks_like_option(std::string_view text) noexcept
+{
+    if (text.size() < 2 || text[0] != '-') {
+        return false;
+    }
+    const char second = text[1];
+    return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
+}
+
+code_reading read_code(std::string_view typed) noexcept
+{
+    code_reading reading{strip_white_space(typed), refusal::none, {}};
+    if (looks_like_option(reading.code)) {
+        reading.why = refusal::option;
+    } else if (reading.code.size() < min_code_length) {
+        reading.why = refusal::too_short;
+    } else if (const std::optional<code_fields> fields = cut_code(reading.code)) {
+        reading.fields = *fields;
+    } else {
+        reading.why = refusal::day_out_of_range;
+    }
+    return reading;
+}
+
 } // namespace hdstamp

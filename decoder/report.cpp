@@ -48,30 +48,78 @@ constexpr bool needs_escape(char c) noexcept
     return c == '\\' || byte < 0x20 || byte == 0x7f;
 }
 
-// Prints text with the bytes that would break the line or hide what was
-// typed as C escapes; the runs between them go out whole.
-void print_escaped(std::FILE* err, std::string_view text) noexcept
+constexpr const char* help_text[] = {
+    "Usage: hdstamp CODE\n",
+    "  or:  hdstamp --list [FILE...]\n",
+    "  or:  hdstamp --help | --version\n",
+    "Decode the manufacture date code on the label of an older Seagate drive.\n",
+    "\n",
+    "A code is YYWWD, or YYWD when the week is below 10:\n",
+    "  YY  the fiscal year, which begins on the first Saturday of July of the year\n",
+    "      before it (fiscal 05 began on July 3, 2004); 69 to 99 are 1969 to 1999\n",
+    "  WW  whole weeks after that Saturday, counted from 0\n",
+    "  D   days more, counted from 0\n",
+    "White space around a code is dropped.\n",
+    "\n",
+    "Examples:\n",
+    "  hdstamp 05062   6 weeks and 2 days after July 3, 2004: 08/16/2004\n",
+    "  hdstamp 9853    read as 98053, fiscal 1998: 08/12/1997\n",
+    "  hdstamp --list codes.txt\n",
+    "                  a line for each code in codes.txt: the code, a tab and\n",
+    "                  its exact date, as 05062 and 2004-08-16\n",
+    "\n",
+    "The report counts every fiscal year as 365 days, so its date may be a day or\n",
+    "two late around leap years; --list gives the exact date.\n",
+    "\n",
+    "Options:\n",
+    "  --list [FILE...]  read codes, one a line, from each FILE in turn (- or no\n",
+    "                    FILE: standard input); blank lines are skipped\n",
+    "  -h, --help        print this help and exit\n",
+    "  --version         print the version and exit\n",
+    "\n",
+    "Refused, with one line on standard error: a code of fewer than four\n",
+    "characters, a day field beyond 32 bits, and any other option (an argument\n",
+    "that begins with -- or with - and a letter); in a list, also a line with a\n",
+    "NUL byte or of more than 131072 bytes.\n",
+    "\n",
+    "Exit status: 0 when every code gave a date; 1 when anything was refused, a\n",
+    "file could not be read or output could not be written, or when no argument\n",
+    "was given.\n",
+    "\n",
+    "Full documentation: man hdstamp\n",
+};
+
+// The four digits of a year from 0 to 9999, or its sign and at least four
+// digits.
+int format_year(char* text, std::size_t size, int year) noexcept
+{
+    return year >= 0 && year <= 9999 ? std::snprintf(text, size, "%04d", year)
+                                     : std::snprintf(text, size, "%+05d", year);
+}
+
+} // namespace
+
+// The runs between the escaped bytes go out whole.
+void print_escaped(std::FILE* out, std::string_view text) noexcept
 {
     while (!text.empty()) {
         std::size_t plain = 0;
         while (plain < text.size() && !needs_escape(text[plain])) {
             ++plain;
         }
-        print_text(err, text.substr(0, plain));
+        print_text(out, text.substr(0, plain));
         text.remove_prefix(plain);
         if (!text.empty()) {
             if (text.front() == '\\') {
-                std::fprintf(err, "\\\\");
+                std::fprintf(out, "\\\\");
             } else {
-                std::fprintf(err, "\\x%02x",
+                std::fprintf(out, "\\x%02x",
                              static_cast<unsigned>(static_cast<unsigned char>(text.front())));
             }
             text.remove_prefix(1);
         }
     }
 }
-
-} // namespace
 
 // Every line goes out through fprintf, one way for the whole report. A
 // write that fails, a full disk or a closed handle, sets the stream's
@@ -107,6 +155,13 @@ void print_usage() noexcept
     print_usage(stdout);
 }
 
+void print_help(std::FILE* out) noexcept
+{
+    for (const char* text : help_text) {
+        std::fprintf(out, "%s", text);
+    }
+}
+
 void print_version(std::FILE* out) noexcept
 {
     std::fprintf(out, "hdstamp %s\n", HDSTAMP_VERSION);
@@ -114,21 +169,78 @@ void print_version(std::FILE* out) noexcept
                       "licensed under the MIT licence, with no warranty.\n");
 }
 
-void print_refusal(std::FILE* err, std::string_view code, refusal why) noexcept
+namespace {
+
+// What follows "hdstamp: " or "hdstamp: FILE:LINE: " in a refusal.
+void print_refusal_reason(std::FILE* err, std::string_view code, refusal why) noexcept
 {
     switch (why) {
+    case refusal::none:
+        break;
     case refusal::too_short:
-        std::fprintf(err, "hdstamp: '");
+        std::fprintf(err, "'");
         print_escaped(err, code);
-        std::fprintf(err, "': a date code has four or five characters; "
+        std::fprintf(err, "': a date code has at least four characters, YYWD or YYWWD; "
                           "hdstamp --help explains it\n");
         break;
     case refusal::day_out_of_range:
-        std::fprintf(err, "hdstamp: ");
         print_escaped(err, code);
         std::fprintf(err, ": day field out of range\n");
         break;
+    case refusal::option:
+        std::fprintf(err, "'");
+        print_escaped(err, code);
+        std::fprintf(err, "': an option, not a date code\n");
+        break;
+    case refusal::nul_byte:
+        std::fprintf(err, "a NUL byte in the line\n");
+        break;
+    case refusal::too_long:
+        std::fprintf(err, "a line of more than %zu bytes\n", max_line_length);
+        break;
     }
+}
+
+} // namespace
+
+void print_refusal(std::FILE* err, std::string_view code, refusal why) noexcept
+{
+    std::fprintf(err, "hdstamp: ");
+    print_refusal_reason(err, code, why);
+}
+
+void print_refusal(std::FILE* err, std::string_view file, unsigned long long line,
+                   std::string_view code, refusal why) noexcept
+{
+    std::fprintf(err, "hdstamp: ");
+    print_escaped(err, file);
+    std::fprintf(err, ":%llu: ", line);
+    print_refusal_reason(err, code, why);
+}
+
+void print_unknown_option(std::FILE* err, std::string_view option) noexcept
+{
+    std::fprintf(err, "hdstamp: unknown option '");
+    print_escaped(err, option);
+    std::fprintf(err, "'; hdstamp --help lists the options\n");
+}
+
+void print_file_error(std::FILE* err, std::string_view file, int cause) noexcept
+{
+    std::fprintf(err, "hdstamp: ");
+    print_escaped(err, file);
+    std::fprintf(err, ": %s\n", std::strerror(cause));
+}
+
+void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+{
+    print_escaped(out, code);
+    // A year of at most 11 characters (-2147483648) and "-MM-DD\n".
+    char text[32] = {'\t'};
+    const int year_length = format_year(text + 1, sizeof text - 1, date.year);
+    std::snprintf(text + 1 + year_length, sizeof text - 1 - static_cast<std::size_t>(year_length),
+                  "-%02d-%02d\n", date.month, date.day);
+    std::fputs(text, out);
 }
 
 void print_write_error(std::FILE* err, int cause) noexcept

@@ -1,14 +1,58 @@
 #include "hdstamp/run.h"
 
 #include "hdstamp/decide_date.h"
+#include "hdstamp/list.h"
 #include "hdstamp/read_code.h"
 #include "hdstamp/report.h"
 
 #include <cerrno>
-#include <optional>
 #include <string_view>
 
 namespace hdstamp {
+
+namespace {
+
+// --list: the codes of each file in turn, or of standard input.
+int run_list(int count, const char* const* files, std::FILE* out, std::FILE* err) noexcept
+{
+    const char* const standard_input[] = {"-"};
+    if (count < 1 || files == nullptr) {
+        count = 1;
+        files = standard_input;
+    }
+    int status = 0;
+    for (int i = 0; i < count && files[i] != nullptr; ++i) {
+        const std::string_view file = files[i];
+        const bool from_stdin = file == "-";
+        std::FILE* in = from_stdin ? stdin : std::fopen(files[i], "rb");
+        if (in == nullptr) {
+            print_file_error(err, file, errno);
+            status = 1;
+            continue;
+        }
+        int write_cause = 0;
+        const list_outcome outcome =
+            decode_list(in, from_stdin ? "standard input" : file, out, err, &write_cause);
+        if (!from_stdin) {
+            std::fclose(in);
+        }
+        if (outcome == list_outcome::write_failed) {
+            // Said here, with its reason, which is gone by the time the
+            // output is closed; the error flag is cleared so that the close
+            // says nothing more about the output already given up (the C
+            // library drops what a failed write held).
+            print_write_error(err, write_cause);
+            std::clearerr(out);
+            return 1;
+        }
+        if (outcome == list_outcome::some_refused) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace
 
 int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept
 {
@@ -16,27 +60,30 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
         print_usage(out);
         return 1;
     }
-    const std::string_view typed = argv[1];
-    if (typed == "--help") {
-        print_usage(out);
-        return 0;
-    }
-    if (typed == "--version") {
-        print_version(out);
-        return 0;
-    }
-    const std::string_view code = strip_white_space(typed);
-    if (code.size() < min_code_length) {
-        print_refusal(err, code, refusal::too_short);
+    const code_reading reading = read_code(argv[1]);
+    if (reading.why == refusal::option) {
+        const std::string_view option = reading.code;
+        if (option == "--help" || option == "-h") {
+            print_help(out);
+            return 0;
+        }
+        if (option == "--version") {
+            print_version(out);
+            return 0;
+        }
+        if (option == "--list") {
+            return run_list(argc - 2, argv + 2, out, err);
+        }
+        print_unknown_option(err, option);
         return 1;
     }
-    const std::optional<code_fields> fields = cut_code(code);
-    if (!fields) {
-        print_refusal(err, code, refusal::day_out_of_range);
+    if (reading.why != refusal::none) {
+        print_refusal(err, reading.code, reading.why);
         return 1;
     }
-    print_report(out, code, fields->week_field, fields->day_field,
-                 decide_date(fields->year_field, fields->week_field, fields->day_field));
+    const code_fields& f = reading.fields;
+    print_report(out, reading.code, f.week_field, f.day_field,
+                 decide_date(f.year_field, f.week_field, f.day_field));
     return 0;
 }
 

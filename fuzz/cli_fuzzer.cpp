@@ -1,11 +1,14 @@
 // Any byte string as the program's argument, through the program's own path
-// from the argument vector to the exit status, checked against a model of
-// what the program must do. The model is written from the rules the program
-// follows (the README's "How codes are read"), not from its code: it reads
+// from the argument vector to the exit status, and the same bytes as a list
+// for --list; both checked against a model of what the program must do. The
+// model is written from the rules the program follows (the README's "How
+// codes are read" and "Many codes at once"), not from its code: it reads
 // fields with strtoll and dates with std::chrono, and calls nothing of the
 // decoder but run().
 #include "hdstamp/run.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -15,6 +18,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -120,25 +124,14 @@ std::string expected_lines(long long yy, long long ww, long long d)
     return {text, static_cast<std::size_t>(used)};
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+bool option_like(const std::string& text)
 {
-    // An argument is a C string: it ends at its first NUL.
-    const std::string typed(reinterpret_cast<const char*>(data),
-                            strnlen(reinterpret_cast<const char*>(data), size));
-    const char* const argv[] = {"hdstamp", typed.c_str(), nullptr};
+    return text.size() >= 2 && text[0] == '-' &&
+           (text[1] == '-' || std::isalpha(static_cast<unsigned char>(text[1])) != 0);
+}
 
-    Captured out;
-    Captured err;
-    const int status = hdstamp::run(2, argv, out.stream, err.stream);
-    const std::string report = out.text();
-    const std::string message = err.text();
-
-    if (typed == "--help" || typed == "--version") {
-        check(status == 0 && message.empty() && !report.empty());
-        return 0;
-    }
+std::string strip(const std::string& typed)
+{
     std::size_t begin = 0;
     std::size_t end = typed.size();
     while (begin < end && white(typed[begin])) {
@@ -147,21 +140,152 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (end > begin && white(typed[end - 1])) {
         --end;
     }
-    const std::string code = typed.substr(begin, end - begin);
-    if (code.size() < 4) {
-        check(status == 1 && report.empty());
-        check(message == "hdstamp: '" + escaped(code) +
-                             "': a date code has four or five characters; hdstamp --help "
-                             "explains it\n");
-        return 0;
-    }
-    // YYWD at four characters, YYWWD with the day to the end otherwise.
+    return typed.substr(begin, end - begin);
+}
+
+// Cuts and reads a code of at least four characters: YYWD at four, YYWWD
+// with the day to the end otherwise. Empty when the day does not fit.
+struct ModelFields {
+    long long yy, ww, d;
+};
+std::optional<ModelFields> model_cut(const std::string& code)
+{
     const std::size_t day_at = code.size() == 4 ? 3 : 4;
     const std::optional<long long> yy = model_field(code.substr(0, 2));
     const std::optional<long long> ww = model_field(code.substr(2, day_at - 2));
     const std::optional<long long> d = model_field(code.substr(day_at));
     check(yy && ww);
     if (!d) {
+        return std::nullopt;
+    }
+    return ModelFields{*yy, *ww, *d};
+}
+
+// What --list prints for the lines of list, by the rules: blank lines
+// skipped; a line with a NUL, one that begins as an option, one too short
+// and one whose day does not fit refused with their line numbers; every
+// other code, a tab and its exact date (chrono's, where its years reach).
+void check_list(const std::string& list)
+{
+    Captured out;
+    Captured err;
+    // run() reads a list from standard input or files; the fuzzer's own
+    // standard input must stay untouched, so the list is a file of its own.
+    char path[] = "/tmp/hdstamp-fuzz-list-XXXXXX";
+    const int fd = mkstemp(path);
+    check(fd >= 0);
+    check(write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
+    close(fd);
+    const char* const argv[] = {"hdstamp", "--list", path, nullptr};
+    const int status = hdstamp::run(3, argv, out.stream, err.stream);
+    std::remove(path);
+    const std::string got_out = out.text();
+    const std::string got_err = err.text();
+
+    std::string want_out;
+    std::string want_err;
+    bool complete = true; // false where a year is beyond chrono's
+    std::size_t start = 0;
+    unsigned long long number = 0;
+    while (start < list.size()) {
+        std::size_t end = list.find('\n', start);
+        const bool last = end == std::string::npos;
+        end = last ? list.size() : end;
+        const std::string line = list.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        const std::string at =
+            std::string("hdstamp: ") + path + ":" + std::to_string(number) + ": ";
+        if (line.find('\0') != std::string::npos) {
+            want_err += at + "a NUL byte in the line\n";
+            continue;
+        }
+        const std::string code = strip(line);
+        if (code.empty()) {
+            continue;
+        }
+        if (option_like(code)) {
+            want_err += at + "'" + escaped(code) + "': an option, not a date code\n";
+            continue;
+        }
+        if (code.size() < 4) {
+            want_err += at + "'" + escaped(code) +
+                        "': a date code has at least four characters, YYWD or YYWWD; hdstamp "
+                        "--help explains it\n";
+            continue;
+        }
+        const std::optional<ModelFields> f = model_cut(code);
+        if (!f) {
+            want_err += at + escaped(code) + ": day field out of range\n";
+            continue;
+        }
+        using namespace std::chrono;
+        const long long start_year = f->yy >= 69 && f->yy <= 99 ? 1899 + f->yy : 1999 + f->yy;
+        const sys_days july1{year{static_cast<int>(start_year)} / July / 1};
+        const long long offset = 7 * f->ww + f->d;
+        if (offset < -10000000 || offset > 10000000) {
+            complete = false; // beyond chrono's years
+            want_out += escaped(code) + "\t?\n";
+            continue;
+        }
+        const year_month_day date{july1 + (Saturday - weekday{july1}) + days{offset}};
+        char text[48];
+        const int y = static_cast<int>(date.year());
+        std::snprintf(text, sizeof text,
+                      y >= 0 && y <= 9999 ? "\t%04d-%02u-%02u\n" : "\t%+05d-%02u-%02u\n", y,
+                      unsigned{date.month()}, unsigned{date.day()});
+        want_out += escaped(code) + text;
+    }
+    check(status == (want_err.empty() ? 0 : 1));
+    check(got_err == want_err);
+    if (complete) {
+        check(got_out == want_out);
+    } else {
+        check(std::count(got_out.begin(), got_out.end(), '\n') ==
+              std::count(want_out.begin(), want_out.end(), '\n'));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    check_list(std::string(reinterpret_cast<const char*>(data), size));
+
+    // An argument is a C string: it ends at its first NUL.
+    const std::string typed(reinterpret_cast<const char*>(data),
+                            strnlen(reinterpret_cast<const char*>(data), size));
+    if (strip(typed) == "--list") {
+        return 0; // it would read the fuzzer's own standard input
+    }
+    const char* const argv[] = {"hdstamp", typed.c_str(), nullptr};
+
+    Captured out;
+    Captured err;
+    const int status = hdstamp::run(2, argv, out.stream, err.stream);
+    const std::string report = out.text();
+    const std::string message = err.text();
+
+    const std::string code = strip(typed);
+    if (code == "--help" || code == "-h" || code == "--version") {
+        check(status == 0 && message.empty() && !report.empty());
+        return 0;
+    }
+    if (option_like(code)) {
+        check(status == 1 && report.empty());
+        check(message == "hdstamp: unknown option '" + escaped(code) +
+                             "'; hdstamp --help lists the options\n");
+        return 0;
+    }
+    if (code.size() < 4) {
+        check(status == 1 && report.empty());
+        check(message == "hdstamp: '" + escaped(code) +
+                             "': a date code has at least four characters, YYWD or YYWWD; "
+                             "hdstamp --help explains it\n");
+        return 0;
+    }
+    const std::optional<ModelFields> fields = model_cut(code);
+    if (!fields) {
         check(status == 1 && report.empty());
         check(message == "hdstamp: " + escaped(code) + ": day field out of range\n");
         return 0;
@@ -169,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(status == 0 && message.empty());
     const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
     check(report.compare(0, echo.size(), echo) == 0);
-    const std::string rest = expected_lines(*yy, *ww, *d);
+    const std::string rest = expected_lines(fields->yy, fields->ww, fields->d);
     check(report.compare(echo.size(), rest.size(), rest) == 0);
     check(report.size() >= 2 && report.compare(report.size() - 2, 2, " \n") == 0);
     return 0;

@@ -94,4 +94,81 @@ TEST(ChronoAgreement, WeekdaysRepeatEveryFourHundredYearsUpToTheIntLimits)
     }
 }
 
+// The day count against chrono's, both ways, for every day of chrono's
+// whole range of years, and for days past the end of a month.
+TEST(ChronoAgreement, DayCountBothWays)
+{
+    int failures = 0;
+    for (int y = -32767; y <= 32766 && failures < 10; ++y) {
+        for (unsigned m = 1; m <= 12; ++m) {
+            const sys_days first{year{y} / month{m} / 1};
+            const int mi = static_cast<int>(m);
+            // The 1st, the 28th, the last, and days past the end.
+            const unsigned last =
+                unsigned{year_month_day_last{year{y}, month_day_last{month{m}}}.day()};
+            for (const unsigned d : {1U, 28U, last, 31U}) {
+                const long long expected = (first + days{d - 1}).time_since_epoch().count();
+                const long long got = hdstamp::days_from_civil(mi, static_cast<int>(d), y);
+                int mo = 0;
+                int da = 0;
+                int ye = 0;
+                EXPECT_EQ(got, expected) << m << "/" << d << "/" << y;
+                EXPECT_EQ(hdstamp::civil_from_days(expected, &mo, &da, &ye), 0);
+                const year_month_day back{sys_days{days{expected}}};
+                EXPECT_EQ(mo, static_cast<int>(unsigned{back.month()}));
+                EXPECT_EQ(da, static_cast<int>(unsigned{back.day()}));
+                EXPECT_EQ(ye, static_cast<int>(back.year()));
+                failures += got != expected ? 1 : 0;
+            }
+        }
+    }
+}
+
+// Beyond chrono's years: 400 years are 146097 days, so a date far away is
+// its twin near 2000 moved by whole cycles, up to the int limits, and the
+// count goes back to the same date. One day past the range is refused and
+// stores nothing.
+TEST(ChronoAgreement, DayCountOverEveryIntYear)
+{
+    const int years[] = {INT_MAX,       INT_MAX - 1, INT_MAX - 399, INT_MIN, INT_MIN + 1,
+                         INT_MIN + 400, 1000000007,  -1000000007,   5881580, -5877641};
+    for (const int y : years) {
+        const long long twin = ((static_cast<long long>(y) % 400) + 400) % 400 + 2000;
+        const long long cycles = (static_cast<long long>(y) - twin) / 400;
+        for (unsigned m = 1; m <= 12; ++m) {
+            for (const unsigned d : {1U, 15U, 28U}) {
+                const int mi = static_cast<int>(m);
+                const int di = static_cast<int>(d);
+                const long long near = sys_days{year{static_cast<int>(twin)} / month{m} / day{d}}
+                                           .time_since_epoch()
+                                           .count();
+                const long long count = hdstamp::days_from_civil(mi, di, y);
+                EXPECT_EQ(count, near + cycles * 146097) << m << "/" << d << "/" << y;
+                int mo = 0;
+                int da = 0;
+                int ye = 0;
+                ASSERT_EQ(hdstamp::civil_from_days(count, &mo, &da, &ye), 0) << y;
+                EXPECT_EQ(mo, mi);
+                EXPECT_EQ(da, di);
+                EXPECT_EQ(ye, y);
+            }
+        }
+    }
+    int mo = -7;
+    int da = -7;
+    int ye = -7;
+    EXPECT_EQ(hdstamp::civil_from_days(hdstamp::days_from_civil(1, 1, INT_MIN) - 1, &mo, &da, &ye),
+              -1);
+    EXPECT_EQ(
+        hdstamp::civil_from_days(hdstamp::days_from_civil(12, 31, INT_MAX) + 1, &mo, &da, &ye), -1);
+    EXPECT_EQ(hdstamp::civil_from_days(LLONG_MIN, &mo, &da, &ye), -1);
+    EXPECT_EQ(hdstamp::civil_from_days(LLONG_MAX, &mo, &da, &ye), -1);
+    EXPECT_EQ(mo + da + ye, -21) << "a refused count stores nothing";
+}
+
+// The count is a constant expression: a fault here stops the build.
+static_assert(hdstamp::days_from_civil(1, 1, 1970) == 0);
+static_assert(hdstamp::days_from_civil(8, 16, 2004) == 12646);
+static_assert(hdstamp::days_from_civil(3, 1, 0) - hdstamp::days_from_civil(2, 28, 0) == 2);
+
 } // namespace

@@ -133,8 +133,40 @@ private:
     std::string path_;
 };
 
-// Runs the program with args after its name.
-inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file)
+// A file in the temporary folder holding text, removed with the object.
+class TempFile {
+public:
+    explicit TempFile(const std::string& text)
+    {
+        path_ = env_or("TMPDIR", "/tmp") + "/hdstamp-list-XXXXXX";
+        const int fd = mkstemp(path_.data());
+        if (fd < 0) {
+            throw std::runtime_error("mkstemp failed");
+        }
+        std::size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t wrote = write(fd, text.data() + done, text.size() - done);
+            if (wrote <= 0) {
+                close(fd);
+                throw std::runtime_error("cannot write " + path_);
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
+        close(fd);
+    }
+    ~TempFile() { std::remove(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// Runs the program with args after its name, its standard input read from
+// the file input.
+inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file,
+                       const std::string& input = "/dev/null")
 {
     const TempDir dir;
     const std::string out_path = dir.path() + "/out";
@@ -150,7 +182,7 @@ inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdo
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
     switch (where) {
     case Stdout::file:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),

@@ -17,6 +17,7 @@ using cli::hdstamp;
 using cli::lines;
 using cli::Outcome;
 using cli::Stdout;
+using cli::TempFile;
 
 // The expected standard output kept in tests/fixtures.
 std::string fixture(const std::string& name)
@@ -82,9 +83,54 @@ TEST(Cli, ReadsAHugeArgument)
     EXPECT_EQ(run.status, 0) << run.err;
 }
 
+// The help's worked examples give the dates the program itself gives.
+TEST(Cli, HelpExamplesAgreeWithTheProgram)
+{
+    const Outcome help = hdstamp({"--help"});
+    ASSERT_EQ(help.status, 0) << help.err;
+    std::size_t examples = 0;
+    std::size_t at = 0;
+    const std::string marker = lines("\n  hdstamp ");
+    while ((at = help.out.find(marker, at)) != std::string::npos) {
+        at += marker.size();
+        const std::string rest = help.out.substr(at, help.out.find('\n', at) - at);
+        const std::string code = rest.substr(0, rest.find(' '));
+        const std::size_t date_at = rest.rfind(": ");
+        if (code.rfind("--", 0) == 0 || date_at == std::string::npos) {
+            continue;
+        }
+        std::string date = rest.substr(date_at + 2);
+        if (!date.empty() && date.back() == '\r') {
+            date.pop_back();
+        }
+        const Outcome run = hdstamp({code});
+        EXPECT_NE(run.out.find(" is " + date + "  +-1 day"), std::string::npos)
+            << code << " is said to give " << date << ", but the program prints\n"
+            << run.out;
+        ++examples;
+    }
+    EXPECT_GE(examples, 2U) << help.out;
+    // Its list example too: 05062 and 2004-08-16.
+    EXPECT_NE(help.out.find("as 05062 and 2004-08-16"), std::string::npos);
+    TempFile list("05062\n");
+    EXPECT_EQ(hdstamp({"--list", list.path()}).out, lines("05062\t2004-08-16\n"));
+    // Lines of at most 80 columns.
+    std::size_t start = 0;
+    while (start < help.out.size()) {
+        const std::size_t end = help.out.find('\n', start);
+        std::string line = help.out.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        EXPECT_LE(line.size(), 80U) << line;
+        start = end + 1;
+    }
+}
+
 TEST(Cli, UsageHelpAndVersion)
 {
     const std::string usage = fixture("usage.txt");
+    const std::string help = hdstamp({"--help"}).out;
     const std::string version = std::string("hdstamp ") + HDSTAMP_VERSION +
                                 "\nCopyright (c) 2026 the hdstamp developers; licensed under "
                                 "the MIT licence, with no warranty.\n";
@@ -93,15 +139,14 @@ TEST(Cli, UsageHelpAndVersion)
         std::string out;
         int status;
     } cases[] = {
-        {{}, usage, 1},
-        {{"--help"}, usage, 0},
-        {{"--help", "05062"}, usage, 0},
-        {{"--version"}, version, 0},
+        {{}, usage, 1},           {{"-h"}, help, 0},           {{"--help", "05062"}, help, 0},
+        {{" --help\n"}, help, 0}, {{"--version"}, version, 0},
     };
     for (const auto& c : cases) {
         const Outcome run = hdstamp(c.args);
         const std::string shown = c.args.empty() ? "no argument" : c.args[0];
-        EXPECT_EQ(run.out, lines(c.out)) << shown;
+        EXPECT_EQ(run.out, c.args.empty() || c.args[0] == "--version" ? lines(c.out) : c.out)
+            << shown;
         EXPECT_EQ(run.err, "") << shown << "\n" << run.err;
         EXPECT_EQ(run.status, c.status) << shown << "\n" << run.err;
     }
@@ -111,8 +156,9 @@ TEST(Cli, UsageHelpAndVersion)
 // (control characters escaped, to keep one line), status 1.
 TEST(Cli, RefusesWhatIsNoCode)
 {
-    const std::string too_short = "': a date code has four or five characters; "
-                                  "hdstamp --help explains it\n";
+    const std::string too_short = "': a date code has at least four characters, YYWD or "
+                                  "YYWWD; hdstamp --help explains it\n";
+    const std::string unknown = "'; hdstamp --help lists the options\n";
     const std::string out_of_range = ": day field out of range\n";
     const struct {
         std::string arg;
@@ -124,9 +170,17 @@ TEST(Cli, RefusesWhatIsNoCode)
         {"1", "hdstamp: '1" + too_short},
         {"12", "hdstamp: '12" + too_short},
         {"123", "hdstamp: '123" + too_short},
-        {"-h", "hdstamp: '-h" + too_short},
         {"/?", "hdstamp: '/?" + too_short},
-        {"--", "hdstamp: '--" + too_short},
+        {"-1", "hdstamp: '-1" + too_short},
+        // What begins with "--", or "-" and a letter, is an option, and
+        // only four are known: a mistyped one is never read as a code.
+        {"--verison", "hdstamp: unknown option '--verison" + unknown},
+        {"--HELP", "hdstamp: unknown option '--HELP" + unknown},
+        {"-help", "hdstamp: unknown option '-help" + unknown},
+        {"--", "hdstamp: unknown option '--" + unknown},
+        {"-Z", "hdstamp: unknown option '-Z" + unknown},
+        {" --list2\t", "hdstamp: unknown option '--list2" + unknown},
+        {"--\x1b[31m", "hdstamp: unknown option '--\\x1b[31m" + unknown},
         {" 1\t2 \n", "hdstamp: '1\\x092" + too_short},
         // A day field beyond a 32-bit int.
         {"05069999999999", "hdstamp: 05069999999999" + out_of_range},
@@ -157,8 +211,8 @@ TEST(Cli, RefusalWithoutAnOutputSaysOnlyWhy)
     }
     for (const Stdout where : wheres) {
         const Outcome run = hdstamp({"12"}, where);
-        EXPECT_EQ(run.err, lines("hdstamp: '12': a date code has four or five characters; "
-                                 "hdstamp --help explains it\n"))
+        EXPECT_EQ(run.err, lines("hdstamp: '12': a date code has at least four characters, "
+                                 "YYWD or YYWWD; hdstamp --help explains it\n"))
             << run.err;
         EXPECT_EQ(run.status, 1) << run.err;
     }
@@ -185,11 +239,18 @@ TEST(Cli, WriteErrorsFail)
     if (!emulated()) {
         cases.push_back({Stdout::closed, "hdstamp: write error: Bad file descriptor\n"});
     }
+    // More lines than any buffer holds, so that --list meets the error
+    // while it reads and stops there.
+    std::string codes;
+    for (int i = 0; i < 20000; ++i) {
+        codes += "05062\n";
+    }
+    const TempFile many_codes(codes);
     for (const Case& c : cases) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"05062"}, std::vector<std::string>{"--version"},
-              std::vector<std::string>{}}) {
-            const Outcome run = hdstamp(args, c.where);
+              std::vector<std::string>{}, std::vector<std::string>{"--list"}}) {
+            const Outcome run = hdstamp(args, c.where, many_codes.path());
             const std::string shown = c.message + (args.empty() ? "no argument" : args[0]) +
                                       "\nstandard error:\n" + run.err;
             EXPECT_EQ(run.status, 1) << shown;
@@ -204,6 +265,83 @@ TEST(Cli, WriteErrorsFail)
             }
         }
     }
+}
+
+// A code that begins with "-" and a digit is a code (a negative year
+// field), not an option.
+TEST(Cli, DashAndDigitBeginsACode)
+{
+    const Outcome run = hdstamp({"-1062"});
+    EXPECT_EQ(run.out.rfind(lines("\n-1062 is the Seagate disk manufacture date to convert\n"), 0),
+              0U)
+        << run.out;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// A list as people keep them: CRLF lines, blank lines, a refused line, a
+// NUL byte, escapes in the code column and no final line end. Each code
+// gives its line; each refused line gives one on standard error, and
+// reading goes on.
+TEST(Cli, ListGivesALineForEachCode)
+{
+    const std::string list = std::string(HDSTAMP_FIXTURES) + "/list-mixed.txt";
+    const std::string dates = "05062\t2004-08-16\n"
+                              "9853\t1997-08-12\n"
+                              "0506-300\t2003-10-19\n"
+                              "\\\\506\\x01\t1999-08-14\n"
+                              "68011\t2067-07-10\n";
+    const auto refusals = [](const std::string& name) {
+        const std::string at = "hdstamp: " + name + ":";
+        return at +
+               "5: '12': a date code has at least four characters, YYWD or YYWWD; "
+               "hdstamp --help explains it\n" +
+               at + "6: '--help': an option, not a date code\n" + at +
+               "7: a NUL byte in the line\n" + at + "9: 05069999999999: day field out of range\n";
+    };
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"--list", list}, "/dev/null", dates, refusals(list)},
+        {{"--list"}, list, dates, refusals("standard input")},
+        {{"--list", "-"}, list, dates, refusals("standard input")},
+        // Each file in turn; one that cannot be opened is named and the
+        // next is read.
+        {{"--list", list, "/nonexistent/codes.txt", list},
+         "/dev/null",
+         dates + dates,
+         refusals(list) + "hdstamp: /nonexistent/codes.txt: No such file or directory\n" +
+             refusals(list)},
+        // Nothing to read is no failure.
+        {{"--list"}, "/dev/null", "", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp(c.args, Stdout::file, c.input);
+        EXPECT_EQ(run.out, lines(c.out)) << c.args.size();
+        EXPECT_EQ(run.err, lines(c.err)) << c.args.size();
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 1) << run.err;
+    }
+}
+
+// A line longer than the longest argument is refused without being held,
+// and the lines after it still read; a file of only good codes is status 0.
+TEST(Cli, ListRefusesOverlongLinesAndGoesOn)
+{
+    const TempFile list("05062\n" + std::string(131073, '0') + "\n" + std::string(131072 - 5, ' ') +
+                        "9853\n\n68011");
+    const Outcome run = hdstamp({"--list", list.path()});
+    EXPECT_EQ(run.out, lines("05062\t2004-08-16\n9853\t1997-08-12\n68011\t2067-07-10\n"));
+    EXPECT_EQ(run.err, lines("hdstamp: " + list.path() + ":2: a line of more than 131072 bytes\n"));
+    EXPECT_EQ(run.status, 1);
+
+    const TempFile good("05062\r\n\n");
+    const Outcome fine = hdstamp({"--list", good.path()});
+    EXPECT_EQ(fine.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(fine.err, "");
+    EXPECT_EQ(fine.status, 0);
 }
 
 } // namespace

@@ -106,6 +106,46 @@ long long day_count(long long y, unsigned m, unsigned d)
     return sys_days{year{twin} / month{m} / day{d}}.time_since_epoch().count() + cycles * 146097;
 }
 
+// The exact date of a code is its fiscal year's first Saturday plus 7 WW + D
+// days on the real calendar, for every field value cut_code gives: checked
+// by its day count (chrono for the date's 400-year twin), and against
+// chrono's own date wherever chrono reaches.
+TEST(ChronoAgreement, ExactDateIsTheFirstSaturdayPlusWeeksAndDays)
+{
+    std::mt19937 random(19); // seeded: the same cases every run
+    std::uniform_int_distribution<int> any_int(INT_MIN, INT_MAX);
+    std::vector<int> day_fields = {0,      1,       2,           6,       9,          -1,
+                                   -9,     365,     366,         -365,    -1500,      99999,
+                                   -99999, INT_MAX, INT_MAX - 1, INT_MIN, INT_MIN + 1};
+    for (int i = 0; i < 40; ++i) {
+        day_fields.push_back(any_int(random));
+    }
+    int failures = 0;
+    for (int yy = -9; yy <= 99 && failures < 10; ++yy) {
+        const long long start = fiscal_start(yy).time_since_epoch().count();
+        for (int ww = -9; ww <= 99; ++ww) {
+            for (const int d : day_fields) {
+                const long long expected = start + 7LL * ww + d;
+                const hdstamp::exact_date date = hdstamp::decide_exact_date(yy, ww, d);
+                ASSERT_GE(date.month, 1);
+                ASSERT_LE(date.month, 12);
+                ASSERT_GE(date.day, 1);
+                ASSERT_LE(date.day, 31);
+                const long long got = day_count(date.year, static_cast<unsigned>(date.month),
+                                                static_cast<unsigned>(date.day));
+                EXPECT_EQ(got, expected) << yy << " " << ww << " " << d;
+                failures += got != expected ? 1 : 0;
+                if (expected > -11000000 && expected < 11000000) {
+                    const year_month_day real{sys_days{days{expected}}};
+                    EXPECT_EQ(date.year, static_cast<int>(real.year()));
+                    EXPECT_EQ(date.month, static_cast<int>(unsigned{real.month()}));
+                    EXPECT_EQ(date.day, static_cast<int>(unsigned{real.day()}));
+                }
+            }
+        }
+    }
+}
+
 // Leap years in [from, to), for from <= to.
 long long leap_years(long long from, long long to)
 {

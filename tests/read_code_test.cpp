@@ -229,4 +229,46 @@ TEST(StripWhiteSpace, DropsOnlyTheWhiteSpaceAround)
     EXPECT_EQ(hdstamp::strip_white_space(padding + "05062" + padding), "05062"sv);
 }
 
+// What begins with "--", or "-" and a letter, is an option; "-" and a digit
+// begins a code.
+TEST(ReadCode, OptionsCodesAndRefusals)
+{
+    using hdstamp::refusal;
+    const struct {
+        std::string_view typed;
+        std::string_view code;
+        refusal why;
+        int year, week, day;
+    } cases[] = {
+        {"05062"sv, "05062"sv, refusal::none, 5, 6, 2},
+        {" 9853\r\n"sv, "9853"sv, refusal::none, 98, 5, 3},
+        {"-1062"sv, "-1062"sv, refusal::none, -1, 6, 2},
+        {"--help"sv, "--help"sv, refusal::option, 0, 0, 0},
+        {"\t-h "sv, "-h"sv, refusal::option, 0, 0, 0},
+        {"--"sv, "--"sv, refusal::option, 0, 0, 0},
+        {"-Z123"sv, "-Z123"sv, refusal::option, 0, 0, 0},
+        {"-z"sv, "-z"sv, refusal::option, 0, 0, 0},
+        // Bytes next to the letters in ASCII are no letters.
+        {"-@123"sv, "-@123"sv, refusal::none, 0, 12, 3},
+        {"-[123"sv, "-[123"sv, refusal::none, 0, 12, 3},
+        {"-`123"sv, "-`123"sv, refusal::none, 0, 12, 3},
+        {"-{123"sv, "-{123"sv, refusal::none, 0, 12, 3},
+        {"-"sv, "-"sv, refusal::too_short, 0, 0, 0},
+        {"-1"sv, "-1"sv, refusal::too_short, 0, 0, 0},
+        {"  12 "sv, "12"sv, refusal::too_short, 0, 0, 0},
+        {""sv, ""sv, refusal::too_short, 0, 0, 0},
+        {"05069999999999"sv, "05069999999999"sv, refusal::day_out_of_range, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const hdstamp::code_reading reading = hdstamp::read_code(c.typed);
+        EXPECT_EQ(reading.code, c.code) << c.typed;
+        EXPECT_EQ(reading.why, c.why) << c.typed;
+        if (c.why == refusal::none) {
+            EXPECT_EQ(reading.fields.year_field, c.year) << c.typed;
+            EXPECT_EQ(reading.fields.week_field, c.week) << c.typed;
+            EXPECT_EQ(reading.fields.day_field, c.day) << c.typed;
+        }
+    }
+}
+
 } // namespace

@@ -43,6 +43,62 @@ constexpr long long floor_mod(long long a, long long b) noexcept
 
 } // namespace detail
 
+// Days from 1970-01-01 to the proleptic Gregorian date month/day/year:
+// negative before it. Takes any int year, month in [1, 12] and day in
+// [1, 31]; a day past the end of its month counts on into the next
+// (February 30 is March 1 or 2). The result then lies within about
+// +-7.9e11, which long long holds many times over.
+//
+// Howard Hinnant's days_from_civil: years counted from March, so that the
+// leap day ends the year, in 400-year eras of 146097 days.
+[[nodiscard]] constexpr long long days_from_civil(int month, int day, int year) noexcept
+{
+    const long long y = static_cast<long long>(year) - (month <= 2 ? 1 : 0); // year from March
+    const long long era = detail::floor_div(y, 400);
+    const long long year_of_era = y - era * 400;                             // [0, 399]
+    const long long march_month = month > 2 ? month - 3 : month + 9;         // [0, 11]
+    const long long day_of_era_year = (153 * march_month + 2) / 5 + day - 1; // [0, 366]
+    const long long day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_era_year; // [0, 146097]
+    return era * 146097 + day_of_era - 719468;
+}
+
+// The proleptic Gregorian date days after 1970-01-01 (before it when
+// negative), stored through month_out, day_out and year_out (all
+// non-null). Returns 0, or -1 and stores nothing when the year would not
+// fit an int: days must lie in
+// [days_from_civil(1, 1, INT_MIN), days_from_civil(12, 31, INT_MAX)].
+//
+// Howard Hinnant's civil_from_days, the inverse of days_from_civil.
+[[nodiscard]] constexpr int civil_from_days(long long days, int* month_out, int* day_out,
+                                            int* year_out) noexcept
+{
+    constexpr long long int_min = -2147483647LL - 1;
+    constexpr long long int_max = 2147483647LL;
+    // The bounds of days_from_civil over int years, written out so that no
+    // sum below can leave long long.
+    if (days < days_from_civil(1, 1, static_cast<int>(int_min)) ||
+        days > days_from_civil(12, 31, static_cast<int>(int_max))) {
+        return -1;
+    }
+    const long long z = days + 719468; // days from 0000-03-01
+    const long long era = detail::floor_div(z, 146097);
+    const long long day_of_era = z - era * 146097; // [0, 146096]
+    const long long year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) /
+        365; // [0, 399]
+    const long long day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);   // [0, 365]
+    const long long march_month = (5 * day_of_year + 2) / 153;                    // [0, 11]
+    const long long day = day_of_year - (153 * march_month + 2) / 5 + 1;          // [1, 31]
+    const long long month = march_month < 10 ? march_month + 3 : march_month - 9; // [1, 12]
+    const long long year = year_of_era + era * 400 + (month <= 2 ? 1 : 0); // an int, by the check
+    *month_out = static_cast<int>(month);
+    *day_out = static_cast<int>(day);
+    *year_out = static_cast<int>(year);
+    return 0;
+}
+
 // Weekday of the proleptic Gregorian date month/day/year:
 // 0 = Sunday ... 6 = Saturday, for every int year.
 // Returns -1 when month is outside 1..12, else -2 when day > 31.

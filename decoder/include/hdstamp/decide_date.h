@@ -37,6 +37,17 @@ constexpr int start_year_of(int year_field) noexcept
 // million years of the start year either way.
 [[nodiscard]] manufacture_date decide_date(int year_field, int week_field, int day_field) noexcept;
 
+struct exact_date {
+    int month; // [1, 12]
+    int day;   // [1, 31]
+    int year;  // within about 5.9 million years of the start year
+};
+
+// The date the code names on the real calendar: the first Saturday of
+// July of start_year_of(year_field), plus 7 x week_field + day_field days,
+// leap days counted. Takes the fields as cut_code reads them.
+[[nodiscard]] exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept;
+
 } // namespace hdstamp
 
 #endif // HDSTAMP_DECIDE_DATE_H

@@ -12,6 +12,10 @@ namespace hdstamp {
 // The shortest code there is: YYWD, the week's leading zero left out.
 inline constexpr std::size_t min_code_length = 4;
 
+// The longest line of a list that is read: 128 KiB, the most Linux passes
+// as one argument. Longer lines are refused without being held whole.
+inline constexpr std::size_t max_line_length = 131072;
+
 // The typed text without the white space around it (space, tab, line
 // ends, vertical tab, form feed): what a copy from a list or a file brings
 // along. White space inside is kept.
@@ -40,6 +44,33 @@ struct code_fields {
 // Empty when a field does not fit an int; only the open-ended day field
 // can fail so.
 [[nodiscard]] std::optional<code_fields> cut_code(std::string_view code) noexcept;
+
+// Whether text (without the white space around it) is an option rather
+// than a code: no date code begins with "--", or with "-" and a letter.
+// A "-" and a digit begins a code (a negative year field).
+[[nodiscard]] bool looks_like_option(std::string_view text) noexcept;
+
+// Why typed text is not read as a code.
+enum class refusal {
+    none,
+    too_short,        // fewer than min_code_length characters
+    day_out_of_range, // the day field does not fit an int
+    option,           // it begins as an option does
+    nul_byte,         // a NUL byte in it (a line of a list; no argument holds one)
+    too_long,         // longer than max_line_length (a line of a list)
+};
+
+struct code_reading {
+    std::string_view code; // the typed text without the white space around it
+    refusal why;           // refusal::none when fields holds the code's fields
+    code_fields fields;
+};
+
+// The one reader of typed codes, for the command line's argument and for
+// each line of a list alike: drops the white space around the text, then
+// refuses what begins as an option, what is too short to be a code, and a
+// day field beyond int; otherwise cuts the code into its fields.
+[[nodiscard]] code_reading read_code(std::string_view typed) noexcept;
 
 } // namespace hdstamp
 

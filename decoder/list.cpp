@@ -1,0 +1,153 @@
+#include "hdstamp/list.h"
+
+#include "hdstamp/decide_date.h"
+#include "hdstamp/read_code.h"
+#include "hdstamp/report.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace hdstamp {
+
+namespace {
+
+class list_reader {
+public:
+    list_reader(std::string_view name, std::FILE* out, std::FILE* err, char* line) noexcept
+        : name_(name), out_(out), err_(err), line_(line)
+    {
+    }
+
+    // Takes the next piece of the current line; ends_line when a line end
+    // followed it.
+    void take(const char* piece, std::size_t size, bool ends_line) noexcept
+    {
+        if (std::memchr(piece, '\0', size) != nullptr) {
+            has_nul_ = true;
+        }
+        if (length_ <= max_line_length) {
+            // One byte past the limit is kept, to know the line is too long.
+            const std::size_t room = max_line_length + 1 - length_;
+            std::memcpy(line_ + length_, piece, size < room ? size : room);
+        }
+        length_ += size; // never near SIZE_MAX: it counts bytes read
+        pending_ = true;
+        if (ends_line) {
+            end_line();
+        }
+    }
+
+    // Ends the current line, if anything of it was read.
+    void end_line() noexcept
+    {
+        if (!pending_) {
+            return;
+        }
+        ++number_;
+        const std::size_t kept = length_ <= max_line_length ? length_ : max_line_length + 1;
+        answer({line_, kept});
+        length_ = 0;
+        has_nul_ = false;
+        pending_ = false;
+    }
+
+    bool refused() const noexcept { return refused_; }
+
+private:
+    void answer(std::string_view line) noexcept
+    {
+        refusal why = refusal::none;
+        code_reading reading{};
+        if (line.size() > max_line_length) {
+            why = refusal::too_long;
+        } else if (has_nul_) {
+            why = refusal::nul_byte;
+        } else {
+            reading = read_code(line);
+            if (reading.code.empty()) {
+                return; // a blank line
+            }
+            why = reading.why;
+        }
+        if (why != refusal::none) {
+            print_refusal(err_, name_, number_, reading.code, why);
+            refused_ = true;
+            return;
+        }
+        const code_fields& f = reading.fields;
+        errno = 0;
+        print_list_line(out_, reading.code,
+                        decide_exact_date(f.year_field, f.week_field, f.day_field));
+        if (std::ferror(out_) != 0 && write_cause_ == 0) {
+            write_cause_ = errno; // the reason, while it is still the write's
+        }
+    }
+
+public:
+    int write_cause() const noexcept { return write_cause_; }
+
+private:
+    std::string_view name_;
+    std::FILE* out_;
+    std::FILE* err_;
+    char* line_;                    // max_line_length + 1 bytes
+    std::size_t length_ = 0;        // of the current line, kept or not
+    unsigned long long number_ = 0; // of the current line, from 1
+    bool has_nul_ = false;
+    bool pending_ = false; // something of the current line was read
+    bool refused_ = false;
+    int write_cause_ = 0;
+};
+
+} // namespace
+
+list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, std::FILE* err,
+                         int* write_cause) noexcept
+{
+    *write_cause = 0;
+    const std::unique_ptr<char[]> line(new (std::nothrow) char[max_line_length + 1]);
+    constexpr std::size_t chunk_size = 65536;
+    const std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunk_size]);
+    if (!line || !chunk) {
+        print_file_error(err, name, ENOMEM);
+        return list_outcome::some_refused;
+    }
+    list_reader reader(name, out, err, line.get());
+    int read_cause = 0;
+    for (;;) {
+        errno = 0;
+        const std::size_t got = std::fread(chunk.get(), 1, chunk_size, in);
+        read_cause = errno;
+        const char* at = chunk.get();
+        const char* const end = at + got;
+        while (at < end) {
+            const auto* newline =
+                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            const char* const stop = newline != nullptr ? newline : end;
+            reader.take(at, static_cast<std::size_t>(stop - at), newline != nullptr);
+            if (std::ferror(out) != 0) {
+                *write_cause = reader.write_cause();
+                return list_outcome::write_failed;
+            }
+            at = newline != nullptr ? newline + 1 : end;
+        }
+        if (got < chunk_size) {
+            break;
+        }
+    }
+    const bool read_error = std::ferror(in) != 0;
+    reader.end_line(); // a last line without its line end
+    if (std::ferror(out) != 0) {
+        *write_cause = reader.write_cause();
+        return list_outcome::write_failed;
+    }
+    if (read_error) {
+        print_file_error(err, name, read_cause);
+        return list_outcome::some_refused;
+    }
+    return reader.refused() ? list_outcome::some_refused : list_outcome::all_dated;
+}
+
+} // namespace hdstamp
