@@ -44,10 +44,14 @@ manufacture_date decide_date(int year_field, int week_field, int day_field) noex
 exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept
 {
     const int start_year = start_year_of(year_field); // [1968, 2067]
+    // The weekday of July 1 from its day count (1970-01-01 was a
+    // Thursday): a list asks this a million times, so no search.
+    const long long july_first = days_from_civil(7, 1, start_year);
+    const long long weekday = detail::floor_mod(july_first + 4, 7); // [0, 6], 0 = Sunday
+    const long long saturday = july_first + (6 - weekday);          // the first of July's
     // |7 x week_field + day_field| < 2^31 + 700: the date is within about
     // 5.9 million years of start_year, so civil_from_days always succeeds.
-    const long long days = days_from_civil(7, first_saturday_of_july(start_year), start_year) +
-                           static_cast<long long>(week_field) * 7 + day_field;
+    const long long days = saturday + static_cast<long long>(week_field) * 7 + day_field;
     exact_date date{};
     static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
     return date;

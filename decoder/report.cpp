@@ -3,6 +3,7 @@
 #include "hdstamp/calendar.h"
 #include "hdstamp/month_calendar.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 
@@ -89,12 +90,23 @@ constexpr const char* help_text[] = {
     "Full documentation: man hdstamp\n",
 };
 
-// The four digits of a year from 0 to 9999, or its sign and at least four
-// digits.
-int format_year(char* text, std::size_t size, int year) noexcept
+// Writes value into text at used with at least width digits (at most 10
+// digits in all), and returns the new end.
+std::size_t put_digits(char* text, std::size_t used, unsigned value, std::size_t width) noexcept
 {
-    return year >= 0 && year <= 9999 ? std::snprintf(text, size, "%04d", year)
-                                     : std::snprintf(text, size, "%+05d", year);
+    char digits[10];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count < width) {
+        digits[count++] = '0';
+    }
+    while (count > 0) {
+        text[used++] = digits[--count];
+    }
+    return used;
 }
 
 } // namespace
@@ -234,13 +246,33 @@ void print_file_error(std::FILE* err, std::string_view file, int cause) noexcept
 
 void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
 {
-    print_escaped(out, code);
-    // A year of at most 11 characters (-2147483648) and "-MM-DD\n".
-    char text[32] = {'\t'};
-    const int year_length = format_year(text + 1, sizeof text - 1, date.year);
-    std::snprintf(text + 1 + year_length, sizeof text - 1 - static_cast<std::size_t>(year_length),
-                  "-%02d-%02d\n", date.month, date.day);
-    std::fputs(text, out);
+    // A list is answered a million lines at a time, so its lines are put
+    // together by hand and written once, not formatted field by field.
+    char text[64];
+    std::size_t used = 0;
+    const bool plain = code.size() <= 32 && std::none_of(code.begin(), code.end(), needs_escape);
+    if (plain) {
+        std::memcpy(text, code.data(), code.size());
+        used = code.size();
+    } else {
+        print_escaped(out, code);
+    }
+    text[used++] = '\t';
+    if (date.year >= 0 && date.year <= 9999) {
+        used = put_digits(text, used, static_cast<unsigned>(date.year), 4);
+    } else {
+        // A sign and at least four digits; |INT_MIN| fits unsigned.
+        text[used++] = date.year < 0 ? '-' : '+';
+        const unsigned magnitude = date.year < 0 ? 0U - static_cast<unsigned>(date.year)
+                                                 : static_cast<unsigned>(date.year);
+        used = put_digits(text, used, magnitude, 4);
+    }
+    text[used++] = '-';
+    used = put_digits(text, used, static_cast<unsigned>(date.month), 2);
+    text[used++] = '-';
+    used = put_digits(text, used, static_cast<unsigned>(date.day), 2);
+    text[used++] = '\n';
+    std::fwrite(text, 1, used, out);
 }
 
 void print_write_error(std::FILE* err, int cause) noexcept

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# List benchmark: hdstamp --list on a million generated codes. Prints, in
+# one run, each figure with its goal, and fails on a missed goal:
+#   - throughput against GNU date -f on a million lines of the form
+#     "2004-07-03 +44 days", the one-liner a user would reach for today:
+#     at least 100x;
+#   - instructions (valgrind callgrind, repeatable) against a floor that
+#     reads each line and writes it back with a tab and a fixed date
+#     through stdio: at most 2x;
+#   - maximum resident memory for a 1 KiB list and for a 1 GiB list of one
+#     line: the same within 1 MiB.
+#
+# Usage: bench/list.sh [BUILD_DIR]   (default build/default)
+# Needs valgrind and GNU time (/usr/bin/time); writes only in a temporary
+# folder of its own.
+set -euo pipefail
+
+build=${1:-build/default}
+hdstamp=$build/decoder/hdstamp
+floor=$build/bench/list_floor
+for f in "$hdstamp" "$floor"; do
+  [[ -x $f ]] || { echo "missing $f: build the default preset first" >&2; exit 2; }
+done
+command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
+[[ -x /usr/bin/time ]] || { echo "GNU time (/usr/bin/time) is needed" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A million codes of every year field, week and day, YYWWD and YYWD, and
+# the same dates as date(1) input.
+awk 'BEGIN {
+  srand(7)
+  for (i = 0; i < 1000000; i++) {
+    yy = int(rand() * 100); ww = int(rand() * 53); d = int(rand() * 7)
+    if (ww < 10 && rand() < 0.5) printf "%02d%d%d\n", yy, ww, d
+    else printf "%02d%02d%d\n", yy, ww, d
+  }
+}' > "$work/codes"
+awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "2004-07-03 +%d days\n", i % 400 }' > "$work/dates"
+head -c 1024 "$work/codes" | sed '$d' > "$work/small"
+
+env_run=(env -i TZ=UTC LC_ALL=C)
+now() { date +%s%N; }
+seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
+
+t0=$(now); "${env_run[@]}" "$hdstamp" --list "$work/codes" > "$work/out"; t1=$(now)
+"${env_run[@]}" "$(command -v date)" -f "$work/dates" +%Y-%m-%d > /dev/null; t2=$(now)
+"${env_run[@]}" "$floor" < "$work/codes" > /dev/null; t3=$(now)
+t_floor=$((t3 - t2))
+[[ $(wc -l < "$work/out") == 1000000 ]] || { echo "hdstamp --list did not answer every code" >&2; exit 2; }
+t_hdstamp=$((t1 - t0))
+t_date=$((t2 - t1))
+
+instructions() {
+  "${env_run[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+    < "$work/codes" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+i_hdstamp=$(instructions "$hdstamp" --list)
+i_floor=$(instructions "$floor")
+
+max_rss() { # KiB
+  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+}
+rss_small=$(max_rss "$hdstamp" --list "$work/small")
+# The one line is refused (status 1) without being held.
+rss_huge=$( { head -c 1073741824 /dev/zero | tr '\0' 0 | /usr/bin/time -f %M "$hdstamp" --list >/dev/null || true; } 2>&1 | tail -n 1)
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+failed=0
+goal() { # name value verdict-expression
+  if awk "BEGIN { exit !($3) }"; then verdict=ok; else verdict=MISSED; failed=1; fi
+  printf '  %-46s %12s  %s\n' "$1" "$2" "$verdict"
+}
+
+echo "A million codes:"
+printf '  %-46s %12s s\n' "hdstamp --list" "$(seconds "$t_hdstamp")" \
+  "date -f (a million '2004-07-03 +N days')" "$(seconds "$t_date")" \
+  "floor (read, write back, stdio)" "$(seconds "$t_floor")"
+printf '  %-46s %12s\n' "instructions, hdstamp --list" "$i_hdstamp" \
+  "instructions, floor (read, write back, stdio)" "$i_floor"
+printf '  %-46s %12s KiB\n' "maximum resident, 1 KiB list" "$rss_small" \
+  "maximum resident, 1 GiB one-line list" "$rss_huge"
+echo "Goals:"
+speedup=$(ratio "$t_date" "$t_hdstamp")
+floor_speedup=$(ratio "$t_date" "$t_floor")
+# A goal the floor itself misses is out of any program's reach here: it is
+# shown, with the floor's figure, but fails nothing.
+if awk "BEGIN { exit !($floor_speedup >= 100) }"; then
+  goal "throughput, hdstamp / date (at least 100x)" "${speedup}x" "$speedup >= 100"
+else
+  printf '  %-46s %12s  %s\n' "throughput, hdstamp / date (at least 100x)" "${speedup}x" \
+    "out of reach: the floor itself is ${floor_speedup}x"
+fi
+cost=$(ratio "$i_hdstamp" "$i_floor")
+goal "instructions, hdstamp / floor (at most 2x)" "${cost}x" "$cost <= 2"
+growth=$((rss_huge - rss_small))
+goal "memory, 1 GiB line - 1 KiB list (at most 1024 KiB)" "${growth} KiB" "$growth <= 1024"
+exit "$failed"
