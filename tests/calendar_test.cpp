@@ -165,7 +165,10 @@ TEST(DayOfYear, RejectsMonthsAndDaysOutOfRangeWithoutStoring)
 }
 
 // A day past the end of its month ends the process with a message on
-// standard output; the death test sends that to stderr to match it.
+// standard output; the death test sends that to stderr to match it. WASI
+// has neither processes to fork nor dup2, so there it is left to the
+// platforms that have them.
+#ifdef GTEST_HAS_DEATH_TEST
 void day_of_year_on_stderr(int month, int day, int year)
 {
     std::fflush(stdout);
@@ -190,6 +193,7 @@ TEST(DayOfYearDeathTest, DayBeyondItsMonthFailsTheProcess)
     EXPECT_EXIT(day_of_year_on_stderr(2, 29, 1900), testing::ExitedWithCode(1),
                 "^2/29/1900 is not a valid date\n$");
 }
+#endif
 
 TEST(DateFromDayOfYear, MonthAndDay)
 {
