@@ -8,13 +8,17 @@
 #   Linux     hdstamp_<version>_<arch>.deb, the Debian package
 #   Windows   hdstamp-<version>-win64.zip (for x86_64): the program, its
 #             licence and a short readme
+#   WASI      hdstamp-<version>.html, the page: the program and the script
+#             that runs it in a browser, in one file (web/)
 # and then
 #   hdstamp-<version>.tar.gz      the sources of the commit
 #   SHA256SUMS                    the checksums of all of them
 #
 # Every time stamp is the last commit's, and every mode is fixed, so the
 # same commit always gives the same bytes, whoever builds it and whatever
-# their umask. Needs git, zip, g++ and every platform's compiler.
+# their umask. Needs git, zip, g++ and every platform's compiler, and for
+# the page node and npm (its packages, pinned by web/package-lock.json, go
+# into the release folder).
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 include("${source}/cmake/platforms.cmake")
 if(NOT DEFINED RELEASE_DIR)
@@ -91,6 +95,26 @@ function(windows_zip build platform)
     WORKING_DIRECTORY "${RELEASE_DIR}/${build}/zip" COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
+# web_page(<name>): the page, made of that build's hdstamp.wasm.
+function(web_page build)
+  foreach(tool IN ITEMS node npm)
+    string(TOUPPER "${tool}" var)
+    find_program(${var} ${tool})
+    if(NOT ${var})
+      message(FATAL_ERROR "the page needs ${tool}")
+    endif()
+  endforeach()
+  set(modules "${RELEASE_DIR}/npm")
+  execute_process(COMMAND ${CMAKE_COMMAND} -DNPM=${NPM} -DSOURCE_DIR=${source}/web
+      -DDIR=${modules} -P "${source}/web/npm_ci.cmake"
+    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${NODE}" "${source}/web/build.mjs"
+      --wasm "${RELEASE_DIR}/${build}/decoder/hdstamp.wasm" --modules "${modules}"
+      --version "${version}" --out "${dist}/hdstamp-${version}.html"
+    COMMAND_ERROR_IS_FATAL ANY)
+  file(CHMOD "${dist}/hdstamp-${version}.html" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endfunction()
+
 hdstamp_platforms(platforms)
 foreach(platform IN LISTS platforms)
   set(build "platform-${platform}")
@@ -100,6 +124,8 @@ foreach(platform IN LISTS platforms)
     debian_package(${build})
   elseif(PLATFORM_SYSTEM STREQUAL "Windows")
     windows_zip(${build} ${platform})
+  elseif(PLATFORM_SYSTEM STREQUAL "WASI")
+    web_page(${build})
   else()
     message(FATAL_ERROR "the release knows no artifact for ${platform} (${PLATFORM_SYSTEM})")
   endif()

@@ -1,0 +1,219 @@
+// The page: every answer it shows is what hdstamp.wasm, the command-line
+// program built for WASI, writes for what was typed.
+import { ConsoleStdout, File, OpenFile, WASI } from '@bjorn3/browser_wasi_shim';
+import { argumentCalls } from '../../cmake/emulators/wasi_args.mjs';
+
+/* global HDSTAMP_PROGRAM, HDSTAMP_VERSION */
+
+const encoder = new TextEncoder();
+
+async function compileProgram() {
+  const zipped = Uint8Array.from(atob(HDSTAMP_PROGRAM), (c) => c.charCodeAt(0));
+  const stream = new Blob([zipped]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return WebAssembly.compile(await new Response(stream).arrayBuffer());
+}
+
+function joined(chunks) {
+  const all = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
+  let at = 0;
+  for (const c of chunks) {
+    all.set(c, at);
+    at += c.length;
+  }
+  return all;
+}
+
+// One run of the program, as `hdstamp ARGS... < input` runs in a terminal:
+// its standard output, standard error and exit status. Arguments are
+// strings, passed as their UTF-8 bytes, as a UTF-8 terminal passes them.
+async function hdstamp(program, args, input = '') {
+  const out = [];
+  const err = [];
+  const fds = [
+    new OpenFile(new File(encoder.encode(input), { readonly: true })),
+    new ConsoleStdout((bytes) => out.push(bytes.slice())),
+    new ConsoleStdout((bytes) => err.push(bytes.slice())),
+  ];
+  const wasi = new WASI([], [], fds, { debug: false });
+  let instance;
+  const argv = ['hdstamp', ...args].map((a) => encoder.encode(a));
+  const imports = {
+    wasi_snapshot_preview1: {
+      ...wasi.wasiImport,
+      ...argumentCalls(argv, () => instance.exports.memory),
+    },
+  };
+  instance = await WebAssembly.instantiate(program, imports);
+  const status = wasi.start(instance);
+  const text = (chunks) => new TextDecoder().decode(joined(chunks));
+  return { out: text(out), err: text(err), status };
+}
+
+// --list's exact date: [+-]YYYY-MM-DD, the year with at least 4 digits.
+function parseIsoDate(text) {
+  const m = /^([+-]?\d{4,})-(\d{2})-(\d{2})$/.exec(text);
+  return m && { yearText: m[1], year: Number(m[1]), month: Number(m[2]), day: Number(m[3]) };
+}
+
+const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
+  'September', 'October', 'November', 'December'];
+const weekdays = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
+
+// The browser's own proleptic Gregorian calendar, for the weekday and the
+// month's layout; it reaches 273,790 years either side of 1970.
+function utcDate(year, month, day) {
+  const d = new Date(0);
+  d.setUTCFullYear(year, month - 1, day);
+  return Number.isNaN(d.getTime()) ? null : d;
+}
+
+const $ = (id) => document.getElementById(id);
+
+function showMonth(date) {
+  const first = utcDate(date.year, date.month, 1);
+  const last = utcDate(date.year, date.month + 1, 0);
+  const rows = $('month-days');
+  rows.replaceChildren();
+  if (!first || !last) {
+    $('month').hidden = true;
+    return;
+  }
+  $('month').hidden = false;
+  $('month-name').textContent = `${months[date.month - 1]} ${date.yearText}`;
+  let row = document.createElement('tr');
+  for (let i = 0; i < first.getUTCDay(); ++i) row.append(document.createElement('td'));
+  for (let day = 1; day <= last.getUTCDate(); ++day) {
+    if (row.children.length === 7) {
+      rows.append(row);
+      row = document.createElement('tr');
+    }
+    const cell = document.createElement('td');
+    cell.textContent = String(day);
+    if (day === date.day) {
+      cell.className = 'marked';
+      cell.setAttribute('aria-current', 'date');
+    }
+    row.append(cell);
+  }
+  rows.append(row);
+}
+
+// The report's own date line, "The manufacture date of the drive is M/D/Y".
+function reportDate(report) {
+  const m = /The manufacture date of the drive is (\d+)\/(\d+)\/(-?\d+)/.exec(report);
+  return m && { month: Number(m[1]), day: Number(m[2]), year: Number(m[3]), text: `${m[1]}/${m[2]}/${m[3]}` };
+}
+
+function showGlance(exact, report) {
+  const date = parseIsoDate(exact);
+  $('glance').hidden = date === null;
+  if (!date) return;
+  const d = utcDate(date.year, date.month, date.day);
+  const day = `${date.day} ${months[date.month - 1]} ${date.yearText}`;
+  $('exact').textContent = d ? `${weekdays[d.getUTCDay()]}, ${day}` : day;
+  showMonth(date);
+  const printed = reportDate(report);
+  const differs = printed !== null &&
+    (printed.year !== date.year || printed.month !== date.month || printed.day !== date.day);
+  $('differs').hidden = !differs;
+  $('differs').textContent = differs
+    ? `The report below counts every fiscal year as 365 days and prints ${printed.text}.`
+    : '';
+}
+
+let latest = 0;
+
+// aria-busy says the answer is being made; only the latest input's answer
+// clears it, so a reader (or a test) that waits for it sees that answer.
+function busy(region, on) {
+  $(region).setAttribute('aria-busy', on ? 'true' : 'false');
+}
+
+async function decode(program, typed) {
+  const run = ++latest;
+  busy('answer', true);
+  const url = new URL(window.location.href);
+  if (typed === '') url.searchParams.delete('code');
+  else url.searchParams.set('code', typed);
+  window.history.replaceState(null, '', url);
+
+  if (typed === '') {
+    $('empty').hidden = false;
+    $('glance').hidden = true;
+    $('refusal').hidden = true;
+    $('report-box').hidden = true;
+    busy('answer', false);
+    return;
+  }
+  let report;
+  let listed = null;
+  try {
+    report = await hdstamp(program, [typed]);
+    if (report.status === 0) listed = await hdstamp(program, ['--list'], `${typed}\n`);
+  } catch (e) {
+    // The program trapped: say so, rather than leave the last answer up.
+    report = { out: '', err: `hdstamp stopped: ${e.message}`, status: -1 };
+  }
+  if (run !== latest) return; // a later keystroke has its own answer
+
+  $('empty').hidden = true;
+  // Quoted as a shell would need it, so the line can be copied.
+  $('report-argument').textContent = `'${typed.replaceAll("'", "'\\''")}'`;
+  $('report').textContent = report.out;
+  $('report-box').hidden = report.out === '';
+  $('refusal').textContent = report.err;
+  $('refusal').hidden = report.err === '';
+  const line = listed && listed.status === 0 ? listed.out.replace(/\n$/, '') : '';
+  showGlance(line.slice(line.lastIndexOf('\t') + 1), report.out);
+  busy('answer', false);
+}
+
+let latestList = 0;
+
+async function decodeList(program, text) {
+  const run = ++latestList;
+  busy('list-answer', true);
+  let listed = { out: '', err: '' };
+  try {
+    if (text !== '') listed = await hdstamp(program, ['--list'], text);
+  } catch (e) {
+    listed = { out: '', err: `hdstamp stopped: ${e.message}` };
+  }
+  if (run !== latestList) return;
+  const rows = $('list-rows');
+  rows.replaceChildren();
+  for (const line of listed.out.split('\n').filter((l) => l !== '')) {
+    const tab = line.lastIndexOf('\t');
+    const row = document.createElement('tr');
+    for (const cellText of [line.slice(0, tab), line.slice(tab + 1)]) {
+      const cell = document.createElement('td');
+      cell.textContent = cellText;
+      row.append(cell);
+    }
+    rows.append(row);
+  }
+  $('list-table').hidden = rows.children.length === 0;
+  const refusals = $('list-refusals');
+  refusals.replaceChildren(...listed.err.split('\n').filter((l) => l !== '').map((l) => {
+    const item = document.createElement('li');
+    item.textContent = l;
+    return item;
+  }));
+  refusals.hidden = refusals.children.length === 0;
+  busy('list-answer', false);
+}
+
+async function main() {
+  const program = await compileProgram();
+  const box = $('code');
+  const list = $('list');
+  box.addEventListener('input', () => decode(program, box.value));
+  list.addEventListener('input', () => decodeList(program, list.value));
+  const linked = new URL(window.location.href).searchParams.get('code');
+  if (linked !== null) box.value = linked;
+  await decode(program, box.value);
+  await decodeList(program, list.value);
+  document.documentElement.dataset.ready = HDSTAMP_VERSION;
+}
+
+main();

@@ -1,0 +1,293 @@
+// The page in Chromium, against the native program of the same build: what
+// the page shows for a code is what `hdstamp CODE` writes, byte for byte.
+//   HDSTAMP_PAGE          the page, hdstamp-<version>.html
+//   HDSTAMP_NATIVE        the native program
+//   HDSTAMP_NODE_MODULES  the folder holding node_modules (puppeteer-core, axe-core)
+//   HDSTAMP_CHROMIUM      the browser
+//   HDSTAMP_SCREENSHOTS   where the screenshots go
+//   HDSTAMP_FIXTURES      the command-line tests' fixtures
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { mkdirSync, readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { after, before, describe, test } from 'node:test';
+
+function need(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+}
+const page = pathToFileURL(need('HDSTAMP_PAGE')).href;
+const native = need('HDSTAMP_NATIVE');
+const modules = createRequire(join(need('HDSTAMP_NODE_MODULES'), 'package.json'));
+const puppeteer = modules('puppeteer-core');
+const axeSource = readFileSync(modules.resolve('axe-core/axe.min.js'), 'utf8');
+const screenshots = need('HDSTAMP_SCREENSHOTS');
+
+// The native program's answer; its output must be UTF-8 for the page's text
+// to stand for its bytes.
+const strict = new TextDecoder('utf-8', { fatal: true });
+function hdstamp(args, input = '') {
+  const run = spawnSync(native, args, { input: Buffer.from(input, 'utf8') });
+  if (run.error) throw run.error;
+  return { out: strict.decode(run.stdout), err: strict.decode(run.stderr), status: run.status };
+}
+
+let browser;
+let tab;
+const requests = [];
+const dialogs = [];
+const violations = [];
+
+before(async () => {
+  browser = await puppeteer.launch({
+    executablePath: need('HDSTAMP_CHROMIUM'),
+    headless: true,
+    // No sandbox where the test runs as root; no connection of Chromium's
+    // own, which a closed network refuses.
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync', '--disable-quic',
+      '--disable-default-apps', '--disable-extensions'],
+  });
+  tab = await browser.newPage();
+  tab.on('request', (r) => requests.push(r.url()));
+  tab.on('dialog', async (d) => {
+    dialogs.push(d.message());
+    await d.dismiss();
+  });
+  await tab.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (e) => {
+      window.hdstampViolations = [...(window.hdstampViolations ?? []), e.violatedDirective];
+    });
+  });
+});
+
+after(async () => {
+  await browser?.close();
+});
+
+async function open(query = '') {
+  await tab.goto(page + query);
+  await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined,
+    { timeout: 0 });
+}
+
+// Waits until the page shows its answer to what the box now holds.
+async function settled() {
+  await tab.waitForFunction(() => document.getElementById('answer').getAttribute('aria-busy') === 'false'
+    && document.getElementById('list-answer').getAttribute('aria-busy') === 'false', { timeout: 0 });
+}
+
+async function typeCode(text) {
+  await tab.click('#code', { count: 3 });
+  await tab.keyboard.press('Backspace');
+  if (text.length <= 64) {
+    await tab.type('#code', text);
+  } else {
+    // A paste: the box takes it in one input event.
+    await tab.$eval('#code', (box, value) => {
+      box.value = value;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+  }
+  assert.equal(await tab.$eval('#code', (box) => box.value), text);
+  await settled();
+}
+
+async function shown() {
+  return tab.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    return {
+      out: $('report-box').hidden ? '' : $('report').textContent,
+      err: $('refusal').hidden ? '' : $('refusal').textContent,
+      exact: $('glance').hidden ? null : $('exact').textContent,
+      differs: $('differs').hidden ? null : $('differs').textContent,
+      marked: [...document.querySelectorAll('#month-days [aria-current="date"]')].map((c) => c.textContent),
+      monthName: $('month-name').textContent,
+      empty: !$('empty').hidden,
+    };
+  });
+}
+
+const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
+  'September', 'October', 'November', 'December'];
+
+// What the page should say at a glance: the exact date --list gives.
+function exactOf(code) {
+  const listed = hdstamp(['--list'], `${code}\n`);
+  if (listed.status !== 0) return null;
+  const iso = listed.out.trimEnd().split('\t').pop();
+  const [, year, month, day] = /^([+-]?\d+)-(\d+)-(\d+)$/.exec(iso);
+  return { year, month: Number(month), day: Number(day) };
+}
+
+describe('one code', () => {
+  before(() => open());
+
+  test('an empty box explains, and refuses nothing', async () => {
+    const now = await shown();
+    assert.equal(now.empty, true);
+    assert.equal(now.err, '');
+    assert.equal(now.out, '');
+  });
+
+  const fixtures = need('HDSTAMP_FIXTURES');
+  const listed = readFileSync(join(fixtures, 'list-mixed.txt'), 'latin1').split(/\r?\n/);
+  const cases = [
+    // The command-line fixtures' codes.
+    '05062', '9853', '050612', 'abcde', '0506-99999', '%n%s', ' 9853', '\t05062 ',
+    // Refusals, and options typed into the box.
+    '12', '-1', '--verison', '--help', '-h', '--version', '--list', '--', '05069999999999',
+    // Bytes above ASCII, short and long (the shim once miscounted these).
+    'é05062', '05062 日本', '\u{1F4BE}0506', 'ü'.repeat(3000),
+    // A code near the longest Linux passes: 128 KiB.
+    `0506${'0'.repeat(128 * 1024 - 6)}2`,
+    // Markup is text.
+    '<img src=x onerror=alert(1)>', '</pre><script>alert(1)</script>',
+    // The list fixture's lines, as if each were typed.
+    ...listed.filter((line) => line.trim() !== '' && !line.includes('\0')),
+  ];
+  for (const code of cases) {
+    const name = code.length > 40 ? `${code.slice(0, 12)}... (${code.length} characters)` : JSON.stringify(code);
+    test(`${name} shows what the program writes`, async () => {
+      await typeCode(code);
+      const expected = hdstamp([code]);
+      const now = await shown();
+      assert.equal(now.out, expected.out);
+      assert.equal(now.err, expected.err);
+      const exact = expected.status === 0 ? exactOf(code) : null;
+      if (exact === null) {
+        assert.equal(now.exact, null);
+        return;
+      }
+      const date = new Date(0);
+      date.setUTCFullYear(Number(exact.year), exact.month - 1, exact.day);
+      const weekday = date.toLocaleDateString('en-GB', { weekday: 'long', timeZone: 'UTC' });
+      assert.equal(now.exact, `${weekday}, ${exact.day} ${months[exact.month - 1]} ${exact.year}`);
+      assert.deepEqual(now.marked, [String(exact.day)]);
+      assert.equal(now.monthName, `${months[exact.month - 1]} ${exact.year}`);
+    });
+  }
+
+  test('a report that prints another day says so', async () => {
+    await typeCode('01261'); // 365-day years: 01/01/2001 for 2000-12-31
+    const now = await shown();
+    assert.equal(now.exact, 'Sunday, 31 December 2000');
+    assert.match(now.differs, /prints 01\/01\/2001\./);
+    await typeCode('05062');
+    assert.equal((await shown()).differs, null);
+  });
+
+  test('markup typed into the box adds no element and opens no dialog', async () => {
+    const count = () => tab.evaluate(() => document.querySelectorAll('*').length);
+    await typeCode('05062');
+    const before = await count();
+    for (const code of ['<img src=x onerror=alert(1)>', '</pre><script>alert(1)</script>']) {
+      await typeCode(code);
+      await typeCode('05062');
+      assert.equal(await count(), before);
+    }
+    assert.deepEqual(dialogs, []);
+  });
+});
+
+describe('a link', () => {
+  test('?code= opens with its answer, and typing keeps the address in step', async () => {
+    await open('?code=05062');
+    const start = await tab.evaluate(() => window.history.length);
+    assert.equal((await shown()).out, hdstamp(['05062']).out);
+    await typeCode('9853');
+    assert.equal(new URL(tab.url()).searchParams.get('code'), '9853');
+    await typeCode('é 05 062');
+    assert.equal(new URL(tab.url()).searchParams.get('code'), 'é 05 062');
+    assert.equal(await tab.evaluate(() => window.history.length), start);
+    await tab.reload();
+    await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined, { timeout: 0 });
+    await settled();
+    assert.equal((await shown()).out, hdstamp(['é 05 062']).out);
+  });
+});
+
+describe('many codes', () => {
+  before(() => open());
+
+  test('a pasted list gives what --list gives', async () => {
+    const text = '05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\n68011';
+    await tab.$eval('#list', (box, value) => {
+      box.value = value;
+      box.dispatchEvent(new Event('input', { bubbles: true }));
+    }, text);
+    await settled();
+    const expected = hdstamp(['--list'], text);
+    const rows = await tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
+    const refusals = await tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
+    assert.deepEqual(rows, expected.out.split('\n').filter((l) => l !== ''));
+    assert.deepEqual(refusals, expected.err.split('\n').filter((l) => l !== ''));
+    assert.ok(refusals.length >= 2);
+  });
+});
+
+describe('the page keeps to itself', () => {
+  test('it requests nothing but itself, and its policy holds', async () => {
+    requests.length = 0;
+    await open('?code=05062');
+    await typeCode('9853');
+    assert.deepEqual(requests.map((u) => u.split('?')[0]), [page]);
+    const csp = await tab.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
+    assert.match(csp, /default-src 'none'/);
+    // A script the page did not carry does not run.
+    const ran = await tab.evaluate(() => {
+      const s = document.createElement('script');
+      s.textContent = 'window.hdstampInjected = true;';
+      document.body.append(s);
+      return window.hdstampInjected === true;
+    });
+    assert.equal(ran, false);
+    assert.deepEqual(await tab.evaluate(() => window.hdstampViolations), ['script-src-elem']);
+  });
+});
+
+describe('anyone can use it', () => {
+  async function axe() {
+    await tab.evaluate(axeSource);
+    return tab.evaluate(async () => {
+      // eslint-disable-next-line no-undef
+      const result = await axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
+    });
+  }
+
+  for (const width of [1024, 375, 320]) {
+    test(`at ${width} px: no accessibility violation, nothing wider than the window`, async () => {
+      await tab.setViewport({ width, height: 900 });
+      await open('?code=05062');
+      await tab.$eval('#list', (box) => {
+        box.value = '05062\n12\n9853';
+        box.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+      await settled();
+      assert.deepEqual(await axe(), []);
+      const wide = await tab.evaluate(() => document.documentElement.scrollWidth);
+      assert.ok(wide <= width, `${wide} px wide`);
+      await typeCode('12');
+      assert.deepEqual(await axe(), []);
+      await typeCode('05062');
+      if (width !== 320) {
+        mkdirSync(screenshots, { recursive: true });
+        await tab.screenshot({ path: join(screenshots, `page-${width}.png`), fullPage: true });
+      }
+    });
+  }
+
+  test('the keyboard reaches the box, the report and the list in turn', async () => {
+    await open('?code=05062');
+    const order = [];
+    for (let i = 0; i < 3; ++i) {
+      await tab.keyboard.press('Tab');
+      order.push(await tab.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(order, ['code', 'report', 'list']);
+  });
+});
