@@ -29,11 +29,12 @@ find_file(HDSTAMP_WASI_BUILTINS libclang_rt.builtins-wasm32.a
 # Debian's libc++abi for wasm32 has no __cxa_throw, and WASI has no
 # threads, signals or processes of its own.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
-# The page carries the program, and every byte of it: optimised for size,
-# without names, and with wasi-libc's printf that has no floating point
-# (nothing here prints a floating-point number), 45 KB down to 39 KB.
-# (CMake appends its -O3 to any _INIT flags, so the cache entry is set.)
-set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG" CACHE STRING "Flags for release builds")
+# The page carries the program, and every byte of it: optimised for size
+# across the whole program, without names, and with wasi-libc's printf
+# that has no floating point (nothing here prints a floating-point
+# number); 47 KB down to 37 KB. CMake appends its -O3 to any _INIT flags,
+# so the cache entry is set; clang passes -flto on to the link.
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG" CACHE STRING "Flags for release builds")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-all)
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -lc-printscan-no-floating-point)
 
