@@ -7,7 +7,7 @@
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
 import { gzipSync } from 'node:zlib';
@@ -27,10 +27,10 @@ for (const name of ['wasm', 'modules', 'version', 'out']) {
     process.exit(2);
   }
 }
-const require = createRequire(join(options.modules, 'package.json'));
+const require = createRequire(resolve(options.modules, 'package.json'));
 const esbuild = require('esbuild');
 
-// Gzipped, the program is 17 KB instead of 39; the browser's own
+// Gzipped, the program is 15 KB instead of 32; the browser's own
 // DecompressionStream undoes it. Node writes no name or time in the header.
 const program = gzipSync(readFileSync(options.wasm), { level: 9 }).toString('base64');
 
@@ -43,11 +43,8 @@ const script = await esbuild.build({
   charset: 'utf8',
   legalComments: 'none',
   write: false,
-  nodePaths: [join(options.modules, 'node_modules')],
-  define: {
-    HDSTAMP_PROGRAM: JSON.stringify(program),
-    HDSTAMP_VERSION: JSON.stringify(options.version),
-  },
+  nodePaths: [resolve(options.modules, 'node_modules')],
+  define: { HDSTAMP_VERSION: JSON.stringify(options.version) },
   logLevel: 'warning',
 });
 const style = await esbuild.transform(readFileSync(join(here, 'src', 'page.css'), 'utf8'), {
@@ -77,10 +74,11 @@ const policy = [
 
 const filled = {
   POLICY: policy,
+  PROGRAM: program,
   VERSION: options.version,
   STYLE: styleText,
   SCRIPT: scriptText,
 };
 const template = readFileSync(join(here, 'src', 'page.html'), 'utf8');
-const page = template.replace(/@(POLICY|VERSION|STYLE|SCRIPT)@/g, (_, name) => filled[name]);
+const page = template.replace(/@(POLICY|VERSION|STYLE|PROGRAM|SCRIPT)@/g, (_, name) => filled[name]);
 writeFileSync(options.out, page);

@@ -1,6 +1,7 @@
 # WebAssembly for WASI (preview 1), built with clang 14 and Debian's WASI
 # libraries (packages wasi-libc libc++-14-dev-wasm32
-# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32, and lld-14), run
+# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32, and lld-14) and
+# optimised by Binaryen (package binaryen), run
 # under node's WASI through cmake/emulators/wasi.mjs. The page in web/ is
 # made of this program.
 set(CMAKE_SYSTEM_NAME WASI)
@@ -37,6 +38,12 @@ set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -flto -DNDEBUG" CACHE STRING "Flags for release builds")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-all)
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -lc-printscan-no-floating-point)
+# Binaryen's optimiser (package binaryen) takes off what LLVM leaves: 37 KB
+# down to 32 KB. A step of every link, so that the tests run what ships.
+find_program(HDSTAMP_WASM_OPT NAMES wasm-opt REQUIRED)
+set(CMAKE_CXX_LINK_EXECUTABLE
+  "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>"
+  "${HDSTAMP_WASM_OPT} -Oz <TARGET> -o <TARGET>")
 
 set(CMAKE_FIND_ROOT_PATH /usr/lib/${triple})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

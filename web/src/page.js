@@ -3,13 +3,23 @@
 import { ConsoleStdout, File, OpenFile, WASI } from '@bjorn3/browser_wasi_shim';
 import { argumentCalls } from '../../cmake/emulators/wasi_args.mjs';
 
-/* global HDSTAMP_PROGRAM, HDSTAMP_VERSION */
+/* global HDSTAMP_VERSION */
 
 const encoder = new TextEncoder();
 
+// The program, gzipped, in base64 in a data block of the page's head (it
+// compresses better there than inside the script). A stream made here, not
+// a Blob's, which would go through the browser's blob store and back.
 async function compileProgram() {
-  const zipped = Uint8Array.from(atob(HDSTAMP_PROGRAM), (c) => c.charCodeAt(0));
-  const stream = new Blob([zipped]).stream().pipeThrough(new DecompressionStream('gzip'));
+  const text = atob(document.getElementById('program').textContent);
+  const zipped = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) zipped[i] = text.charCodeAt(i);
+  const stream = new ReadableStream({
+    start(controller) {
+      controller.enqueue(zipped);
+      controller.close();
+    },
+  }).pipeThrough(new DecompressionStream('gzip'));
   return WebAssembly.compile(await new Response(stream).arrayBuffer());
 }
 
@@ -26,7 +36,9 @@ function joined(chunks) {
 // One run of the program, as `hdstamp ARGS... < input` runs in a terminal:
 // its standard output, standard error and exit status. Arguments are
 // strings, passed as their UTF-8 bytes, as a UTF-8 terminal passes them.
-async function hdstamp(program, args, input = '') {
+// A run is synchronous, a fresh instance of the compiled program each time,
+// so that an answer is on the page in the same task as the keystroke.
+function hdstamp(program, args, input = '') {
   const out = [];
   const err = [];
   const fds = [
@@ -43,7 +55,7 @@ async function hdstamp(program, args, input = '') {
       ...argumentCalls(argv, () => instance.exports.memory),
     },
   };
-  instance = await WebAssembly.instantiate(program, imports);
+  instance = new WebAssembly.Instance(program, imports);
   const status = wasi.start(instance);
   const text = (chunks) => new TextDecoder().decode(joined(chunks));
   return { out: text(out), err: text(err), status };
@@ -121,65 +133,61 @@ function showGlance(exact, report) {
     : '';
 }
 
-let latest = 0;
-
-// aria-busy says the answer is being made; only the latest input's answer
-// clears it, so a reader (or a test) that waits for it sees that answer.
+// aria-busy says the answer is being made; a reader (or a test) that waits
+// for it to clear sees the answer to what the box holds.
 function busy(region, on) {
   $(region).setAttribute('aria-busy', on ? 'true' : 'false');
 }
 
-async function decode(program, typed) {
-  const run = ++latest;
-  busy('answer', true);
-  const url = new URL(window.location.href);
-  if (typed === '') url.searchParams.delete('code');
-  else url.searchParams.set('code', typed);
-  window.history.replaceState(null, '', url);
+// The address follows the box once typing pauses: a link to the answer,
+// without a history entry per keystroke (browsers throttle those calls).
+let addressTimer = 0;
+function followInAddress(typed) {
+  clearTimeout(addressTimer);
+  addressTimer = setTimeout(() => {
+    const url = new URL(window.location.href);
+    if (typed === '') url.searchParams.delete('code');
+    else url.searchParams.set('code', typed);
+    if (url.href !== window.location.href) window.history.replaceState(null, '', url);
+  }, 150);
+}
 
+function run(program, args, input) {
+  try {
+    return hdstamp(program, args, input);
+  } catch (e) {
+    // The program trapped: say so, rather than leave the last answer up.
+    return { out: '', err: `hdstamp stopped: ${e.message}\n`, status: -1 };
+  }
+}
+
+function decode(program, typed) {
+  busy('answer', true);
   if (typed === '') {
     $('empty').hidden = false;
     $('glance').hidden = true;
     $('refusal').hidden = true;
     $('report-box').hidden = true;
-    busy('answer', false);
-    return;
+  } else {
+    const report = run(program, [typed]);
+    $('empty').hidden = true;
+    // Quoted as a shell would need it, so the line can be copied.
+    $('report-argument').textContent = `'${typed.replaceAll("'", "'\\''")}'`;
+    $('report').textContent = report.out;
+    $('report-box').hidden = report.out === '';
+    $('refusal').textContent = report.err;
+    $('refusal').hidden = report.err === '';
+    const listed = report.status === 0 ? run(program, ['--list'], `${typed}\n`) : null;
+    const line = listed && listed.status === 0 ? listed.out.replace(/\n$/, '') : '';
+    showGlance(line.slice(line.lastIndexOf('\t') + 1), report.out);
   }
-  let report;
-  let listed = null;
-  try {
-    report = await hdstamp(program, [typed]);
-    if (report.status === 0) listed = await hdstamp(program, ['--list'], `${typed}\n`);
-  } catch (e) {
-    // The program trapped: say so, rather than leave the last answer up.
-    report = { out: '', err: `hdstamp stopped: ${e.message}`, status: -1 };
-  }
-  if (run !== latest) return; // a later keystroke has its own answer
-
-  $('empty').hidden = true;
-  // Quoted as a shell would need it, so the line can be copied.
-  $('report-argument').textContent = `'${typed.replaceAll("'", "'\\''")}'`;
-  $('report').textContent = report.out;
-  $('report-box').hidden = report.out === '';
-  $('refusal').textContent = report.err;
-  $('refusal').hidden = report.err === '';
-  const line = listed && listed.status === 0 ? listed.out.replace(/\n$/, '') : '';
-  showGlance(line.slice(line.lastIndexOf('\t') + 1), report.out);
   busy('answer', false);
+  followInAddress(typed);
 }
 
-let latestList = 0;
-
-async function decodeList(program, text) {
-  const run = ++latestList;
+function decodeList(program, text) {
   busy('list-answer', true);
-  let listed = { out: '', err: '' };
-  try {
-    if (text !== '') listed = await hdstamp(program, ['--list'], text);
-  } catch (e) {
-    listed = { out: '', err: `hdstamp stopped: ${e.message}` };
-  }
-  if (run !== latestList) return;
+  const listed = text === '' ? { out: '', err: '' } : run(program, ['--list'], text);
   const rows = $('list-rows');
   rows.replaceChildren();
   for (const line of listed.out.split('\n').filter((l) => l !== '')) {
@@ -203,16 +211,22 @@ async function decodeList(program, text) {
   busy('list-answer', false);
 }
 
+// Compiling starts as the page's head is read; the answers wait for its body.
+const compiling = compileProgram();
+
 async function main() {
-  const program = await compileProgram();
+  if (document.readyState === 'loading') {
+    await new Promise((ready) => document.addEventListener('DOMContentLoaded', ready, { once: true }));
+  }
+  const program = await compiling;
   const box = $('code');
   const list = $('list');
   box.addEventListener('input', () => decode(program, box.value));
   list.addEventListener('input', () => decodeList(program, list.value));
   const linked = new URL(window.location.href).searchParams.get('code');
   if (linked !== null) box.value = linked;
-  await decode(program, box.value);
-  await decodeList(program, list.value);
+  decode(program, box.value);
+  decodeList(program, list.value);
   document.documentElement.dataset.ready = HDSTAMP_VERSION;
 }
 

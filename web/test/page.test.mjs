@@ -198,10 +198,13 @@ describe('a link', () => {
     await open('?code=05062');
     const start = await tab.evaluate(() => window.history.length);
     assert.equal((await shown()).out, hdstamp(['05062']).out);
+    // The address follows once typing pauses.
+    const addressHolds = (code) => tab.waitForFunction(
+      (c) => new URL(window.location.href).searchParams.get('code') === c, { timeout: 0 }, code);
     await typeCode('9853');
-    assert.equal(new URL(tab.url()).searchParams.get('code'), '9853');
+    await addressHolds('9853');
     await typeCode('é 05 062');
-    assert.equal(new URL(tab.url()).searchParams.get('code'), 'é 05 062');
+    await addressHolds('é 05 062');
     assert.equal(await tab.evaluate(() => window.history.length), start);
     await tab.reload();
     await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined, { timeout: 0 });
