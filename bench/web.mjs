@@ -12,7 +12,8 @@
 //
 //   node bench/web.mjs PAGE NODE_MODULES_DIR CHROMIUM
 // (bench/web.sh finds the three in a build tree.)
-import { readFileSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -36,9 +37,13 @@ const zipped = gzipSync(bytes, { level: 9 }).length;
 figure('page size', bytes.length, '<= 65536', 'bytes', bytes.length <= 65536);
 figure('page size gzipped', zipped, '<= 24576', 'bytes', zipped <= 24576);
 
+// The browser's home is a folder of its own in the temporary folder.
+const home = mkdtempSync(join(tmpdir(), 'hdstamp-bench-home-'));
+process.on('exit', () => rmSync(home, { recursive: true, force: true }));
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
+  env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') },
   args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-quic', '--disable-extensions'],
 });

@@ -1,15 +1,20 @@
-// The page in Chromium, against the native program of the same build: what
-// the page shows for a code is what `hdstamp CODE` writes, byte for byte.
+// The page in a browser, against the native program of the same build:
+// what the page shows for a code is what `hdstamp CODE` writes, byte for
+// byte.
 //   HDSTAMP_PAGE          the page, hdstamp-<version>.html
 //   HDSTAMP_NATIVE        the native program
 //   HDSTAMP_NODE_MODULES  the folder holding node_modules (puppeteer-core, axe-core)
-//   HDSTAMP_CHROMIUM      the browser
+//   HDSTAMP_BROWSER       chrome (Chromium, over the DevTools protocol) or
+//                         firefox (over WebDriver BiDi)
+//   HDSTAMP_BROWSER_PATH  the browser's program
 //   HDSTAMP_SCREENSHOTS   where the screenshots go
 //   HDSTAMP_FIXTURES      the command-line tests' fixtures
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, readFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
@@ -41,15 +46,27 @@ const requests = [];
 const dialogs = [];
 const violations = [];
 
+const kind = need('HDSTAMP_BROWSER');
+const browserArgs = {
+  // No sandbox where the test runs as root; no connection of Chromium's
+  // own, which a closed network refuses.
+  chrome: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync', '--disable-quic',
+    '--disable-default-apps', '--disable-extensions'],
+  firefox: [],
+}[kind];
+
 before(async () => {
+  // The browser's profile is puppeteer's, in the temporary folder; its home
+  // is one of its own there too, so that nothing reaches the user's.
+  const home = mkdtempSync(join(tmpdir(), 'hdstamp-browser-home-'));
+  after(() => rmSync(home, { recursive: true, force: true }));
   browser = await puppeteer.launch({
-    executablePath: need('HDSTAMP_CHROMIUM'),
+    browser: kind,
+    executablePath: need('HDSTAMP_BROWSER_PATH'),
     headless: true,
-    // No sandbox where the test runs as root; no connection of Chromium's
-    // own, which a closed network refuses.
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync', '--disable-quic',
-      '--disable-default-apps', '--disable-extensions'],
+    args: browserArgs,
+    env: { ...process.env, HOME: home, XDG_CONFIG_HOME: join(home, '.config'), XDG_CACHE_HOME: join(home, '.cache') },
   });
   tab = await browser.newPage();
   tab.on('request', (r) => requests.push(r.url()));
@@ -193,6 +210,35 @@ describe('one code', () => {
   });
 });
 
+describe('from a web server', () => {
+  test('the page served over http answers as from a file, and asks for nothing more', async () => {
+    const body = readFileSync(need('HDSTAMP_PAGE'));
+    const served = [];
+    const server = createServer((request, response) => {
+      served.push(request.url);
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(body);
+    });
+    await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
+    try {
+      await tab.goto(`http://127.0.0.1:${server.address().port}/hdstamp.html?code=05062`);
+      await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined, { timeout: 0 });
+      await settled();
+      assert.equal((await shown()).out, hdstamp(['05062']).out);
+      // Nothing but the page reaches the server, whatever is typed or pasted.
+      await typeCode('9853');
+      await tab.$eval('#list', (box) => {
+        box.value = '05062\n12';
+        box.dispatchEvent(new Event('input', { bubbles: true }));
+      });
+      await settled();
+      assert.deepEqual(served, ['/hdstamp.html?code=05062']);
+    } finally {
+      server.close();
+    }
+  });
+});
+
 describe('a link', () => {
   test('?code= opens with its answer, and typing keeps the address in step', async () => {
     await open('?code=05062');
@@ -237,7 +283,9 @@ describe('the page keeps to itself', () => {
     requests.length = 0;
     await open('?code=05062');
     await typeCode('9853');
-    assert.deepEqual(requests.map((u) => u.split('?')[0]), [page]);
+    // Chromium reports the page's own load; Firefox reports no load of a
+    // file. The server above counts what a served page asks for.
+    assert.deepEqual(requests.map((u) => u.split('?')[0]).filter((u) => u !== page), []);
     const csp = await tab.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
     assert.match(csp, /default-src 'none'/);
     // A script the page did not carry does not run.
@@ -279,7 +327,7 @@ describe('anyone can use it', () => {
       await typeCode('05062');
       if (width !== 320) {
         mkdirSync(screenshots, { recursive: true });
-        await tab.screenshot({ path: join(screenshots, `page-${width}.png`), fullPage: true });
+        await tab.screenshot({ path: join(screenshots, `${kind}-${width}.png`), fullPage: true });
       }
     });
   }
