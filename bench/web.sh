@@ -11,7 +11,7 @@ set -euo pipefail
 build=${1:-build/default}
 chromium=$(command -v chromium || command -v chromium-browser) ||
   { echo "chromium is needed" >&2; exit 2; }
-ctest --test-dir "$build" -R '^web\.page$' --output-on-failure >/dev/null ||
+ctest --test-dir "$build" -R '^web\.page$' --no-tests=error --output-on-failure >/dev/null ||
   { echo "the page did not build: ctest --test-dir $build -R '^web\\.page\$' says why" >&2; exit 2; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 exec node "$(dirname "$0")/web.mjs" "$build/web/hdstamp-$version.html" "$build/web/npm" "$chromium"
