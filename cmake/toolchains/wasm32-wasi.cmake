@@ -1,9 +1,9 @@
 # WebAssembly for WASI (preview 1), built with clang 14 and Debian's WASI
 # libraries (packages wasi-libc libc++-14-dev-wasm32
-# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32, and lld-14) and
-# optimised by Binaryen (package binaryen), run
-# under node's WASI through cmake/emulators/wasi.mjs. The page in web/ is
-# made of this program.
+# libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32, and lld-14),
+# optimised by Binaryen (package binaryen), and run under node's WASI
+# through cmake/emulators/wasi.mjs. The page in web/ is made of this
+# program.
 set(CMAKE_SYSTEM_NAME WASI)
 set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # CMake has no WASI platform of its own; ours names programs *.wasm.
@@ -24,11 +24,12 @@ find_file(HDSTAMP_WASI_LIBC libc.a PATHS /usr/lib/${triple} NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(HDSTAMP_WASI_LIBCXX libc++abi.a PATHS /usr/lib/${triple} NO_DEFAULT_PATH
   NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(GLOB builtins_dirs /usr/lib/llvm-14/lib/clang/*/lib/wasi)
 find_file(HDSTAMP_WASI_BUILTINS libclang_rt.builtins-wasm32.a
-  PATHS /usr/lib/llvm-14/lib/clang/14.0.6/lib/wasi NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+  PATHS ${builtins_dirs} NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
-# Debian's libc++abi for wasm32 has no __cxa_throw, and WASI has no
-# threads, signals or processes of its own.
+# Debian's C++ runtime for wasm32 cannot throw: its libc++abi has no
+# __cxa_throw.
 set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 # The page carries the program, and every byte of it: optimised for size
 # across the whole program, without names, and with wasi-libc's printf

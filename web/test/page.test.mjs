@@ -122,7 +122,7 @@ async function shown() {
       exact: $('glance').hidden ? null : $('exact').textContent,
       differs: $('differs').hidden ? null : $('differs').textContent,
       marked: [...document.querySelectorAll('#month-days [aria-current="date"]')].map((c) => c.textContent),
-      monthName: $('month-name').textContent,
+      monthName: $('month').hidden ? null : $('month-name').textContent,
       empty: !$('empty').hidden,
     };
   });
@@ -157,6 +157,9 @@ describe('one code', () => {
     '05062', '9853', '050612', 'abcde', '0506-99999', '%n%s', ' 9853', '\t05062 ',
     // Refusals, and options typed into the box.
     '12', '-1', '--verison', '--help', '-h', '--version', '--list', '--', '05069999999999',
+    // The day field's ends: dates millions of years away, beyond the
+    // browser's own calendar.
+    '05062147483647', '0506-2147483648',
     // Bytes above ASCII, short and long (the shim once miscounted these).
     'é05062', '05062 日本', '\u{1F4BE}0506', 'ü'.repeat(3000),
     // A code near the longest Linux passes: 128 KiB.
@@ -181,8 +184,16 @@ describe('one code', () => {
       }
       const date = new Date(0);
       date.setUTCFullYear(Number(exact.year), exact.month - 1, exact.day);
+      const day = `${exact.day} ${months[exact.month - 1]} ${exact.year}`;
+      if (Number.isNaN(date.getTime())) {
+        // Beyond JavaScript's dates: the date alone, without its weekday
+        // or month.
+        assert.equal(now.exact, day);
+        assert.equal(now.monthName, null);
+        return;
+      }
       const weekday = date.toLocaleDateString('en-GB', { weekday: 'long', timeZone: 'UTC' });
-      assert.equal(now.exact, `${weekday}, ${exact.day} ${months[exact.month - 1]} ${exact.year}`);
+      assert.equal(now.exact, `${weekday}, ${day}`);
       assert.deepEqual(now.marked, [String(exact.day)]);
       assert.equal(now.monthName, `${months[exact.month - 1]} ${exact.year}`);
     });
@@ -193,6 +204,7 @@ describe('one code', () => {
     const now = await shown();
     assert.equal(now.exact, 'Sunday, 31 December 2000');
     assert.match(now.differs, /prints 01\/01\/2001\./);
+    assert.match(await tab.$eval('#glance .note', (p) => p.textContent), /from 1 give a date 8 days\s+earlier/);
     await typeCode('05062');
     assert.equal((await shown()).differs, null);
   });
