@@ -14,6 +14,7 @@ find_program(CMAKE_CXX_COMPILER NAMES clang++-14 REQUIRED)
 find_program(CMAKE_C_COMPILER NAMES clang-14 REQUIRED) # GoogleTest's build enables C
 set(CMAKE_CXX_COMPILER_TARGET ${triple})
 set(CMAKE_C_COMPILER_TARGET ${triple})
+find_program(HDSTAMP_WASM_LD NAMES wasm-ld-14 REQUIRED) # clang's linker for wasm (lld-14)
 # GNU ar cannot index WebAssembly objects.
 find_program(CMAKE_AR NAMES llvm-ar-14 REQUIRED)
 find_program(CMAKE_RANLIB NAMES llvm-ranlib-14 REQUIRED)
