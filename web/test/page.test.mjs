@@ -352,5 +352,10 @@ describe('anyone can use it', () => {
       order.push(await tab.evaluate(() => document.activeElement.id));
     }
     assert.deepEqual(order, ['code', 'report', 'list']);
+    // The list box takes typed lines too.
+    await tab.keyboard.type('05062\n12\n');
+    await settled();
+    const rows = await tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
+    assert.deepEqual(rows, hdstamp(['--list'], '05062\n12\n').out.split('\n').filter((l) => l !== ''));
   });
 });
