@@ -2,7 +2,8 @@
 // size goal. The times are printed with theirs but decide nothing: they are
 // a browser's, under emulated throttling, on whatever machine runs this,
 // and vary from run to run by more than the goals' margins.
-//   - the page's size: at most 64 KiB, at most 24 KiB gzipped;
+//   - the page's size: at most 64 KiB, at most 24 KiB gzipped (zlib at
+//     level 9, as a server or a packer would send it);
 //   - from a keystroke to the new report in the document, in Chromium with
 //     the CPU slowed 4x (DevTools' throttling), over 200 codes: the 95th
 //     percentile within one frame, 16 ms (the median is printed too);

@@ -17,8 +17,8 @@
 # Every time stamp is the last commit's, and every mode is fixed, so the
 # same commit always gives the same bytes, whoever builds it and whatever
 # their umask. Needs git, zip, g++ and every platform's compiler, and for
-# the page node and npm (its packages, pinned by web/package-lock.json, go
-# into the release folder).
+# the page node, npm and zopfli (its npm packages, pinned by
+# web/package-lock.json, go into the release folder).
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 include("${source}/cmake/platforms.cmake")
 if(NOT DEFINED RELEASE_DIR)
@@ -97,7 +97,7 @@ endfunction()
 
 # web_page(<name>): the page, made of that build's hdstamp.wasm.
 function(web_page build)
-  foreach(tool IN ITEMS node npm)
+  foreach(tool IN ITEMS node npm zopfli)
     string(TOUPPER "${tool}" var)
     find_program(${var} ${tool})
     if(NOT ${var})
@@ -110,7 +110,7 @@ function(web_page build)
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   execute_process(COMMAND "${NODE}" "${source}/web/build.mjs"
       --wasm "${RELEASE_DIR}/${build}/decoder/hdstamp.wasm" --modules "${modules}"
-      --version "${version}" --out "${dist}/hdstamp-${version}.html"
+      --version "${version}" --zopfli "${ZOPFLI}" --out "${dist}/hdstamp-${version}.html"
     COMMAND_ERROR_IS_FATAL ANY)
   file(CHMOD "${dist}/hdstamp-${version}.html" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()

@@ -1,16 +1,16 @@
 // Makes the page: hdstamp.wasm and the script that runs it, inlined into one
 // HTML file that needs nothing else, from a folder or from any host.
 //   node web/build.mjs --wasm <hdstamp.wasm> --modules <folder with node_modules>
-//                      --version <version> --out <hdstamp-VERSION.html>
+//                      --version <version> --zopfli <zopfli> --out <hdstamp-VERSION.html>
 // The same inputs give the same bytes: nothing here reads the clock, the
 // machine or the folders it runs in.
+import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { gzipSync } from 'node:zlib';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
@@ -19,9 +19,10 @@ const { values: options } = parseArgs({
     modules: { type: 'string' },
     version: { type: 'string' },
     out: { type: 'string' },
+    zopfli: { type: 'string' },
   },
 });
-for (const name of ['wasm', 'modules', 'version', 'out']) {
+for (const name of ['wasm', 'modules', 'version', 'out', 'zopfli']) {
   if (options[name] === undefined) {
     console.error(`build.mjs: --${name} is missing`);
     process.exit(2);
@@ -30,9 +31,15 @@ for (const name of ['wasm', 'modules', 'version', 'out']) {
 const require = createRequire(resolve(options.modules, 'package.json'));
 const esbuild = require('esbuild');
 
-// Gzipped, the program is 15 KB instead of 32; the browser's own
-// DecompressionStream undoes it. Node writes no name or time in the header.
-const program = gzipSync(readFileSync(options.wasm), { level: 9 }).toString('base64');
+// Gzipped, the program is 14 KB instead of 32; the browser's own
+// DecompressionStream undoes it. Zopfli's gzip is 7% smaller than zlib's at
+// its best, and, like it, writes no name or time in the header.
+const zipped = spawnSync(options.zopfli, ['--gzip', '-c', options.wasm], { maxBuffer: 1 << 26 });
+if (zipped.error || zipped.status !== 0) {
+  console.error(`build.mjs: ${options.zopfli} failed: ${zipped.error ?? zipped.stderr}`);
+  process.exit(1);
+}
+const program = zipped.stdout.toString('base64');
 
 const script = await esbuild.build({
   entryPoints: [join(here, 'src', 'page.js')],
@@ -72,7 +79,23 @@ const policy = [
   "form-action 'none'",
 ].join('; ');
 
+// The page carries code of others: their licences travel with it. The
+// shim is under MIT or Apache-2.0; the page takes it under MIT.
+const shimDir = resolve(options.modules, 'node_modules', '@bjorn3', 'browser_wasi_shim');
+const shim = JSON.parse(readFileSync(join(shimDir, 'package.json'), 'utf8'));
+const copyright = readFileSync(join(here, '..', 'LICENSE'), 'utf8').split('\n')
+  .find((line) => line.startsWith('Copyright'));
+const notices = `hdstamp ${options.version}: ${copyright}. MIT licence (the text below).
+It carries ${shim.name} ${shim.version}, under the MIT licence:
+
+${readFileSync(join(shimDir, 'LICENSE-MIT'), 'utf8')}`;
+if (notices.includes('--')) {
+  console.error('build.mjs: a licence would end the comment that holds it');
+  process.exit(1);
+}
+
 const filled = {
+  NOTICES: notices,
   POLICY: policy,
   PROGRAM: program,
   VERSION: options.version,
@@ -80,5 +103,5 @@ const filled = {
   SCRIPT: scriptText,
 };
 const template = readFileSync(join(here, 'src', 'page.html'), 'utf8');
-const page = template.replace(/@(POLICY|VERSION|STYLE|PROGRAM|SCRIPT)@/g, (_, name) => filled[name]);
+const page = template.replace(/@(POLICY|VERSION|STYLE|PROGRAM|SCRIPT|NOTICES)@/g, (_, name) => filled[name]);
 writeFileSync(options.out, page);

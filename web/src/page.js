@@ -219,6 +219,14 @@ async function main() {
     await new Promise((ready) => document.addEventListener('DOMContentLoaded', ready, { once: true }));
   }
   const program = await compiling;
+  // The month's head, Su to Sa as in the report, each with its full name.
+  $('weekdays').replaceChildren(...weekdays.map((name) => {
+    const cell = document.createElement('th');
+    cell.scope = 'col';
+    cell.abbr = name;
+    cell.textContent = name.slice(0, 2);
+    return cell;
+  }));
   const box = $('code');
   const list = $('list');
   box.addEventListener('input', () => decode(program, box.value));

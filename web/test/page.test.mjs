@@ -222,6 +222,16 @@ describe('one code', () => {
   });
 });
 
+describe('the file', () => {
+  test('carries the licences of what it holds', () => {
+    const text = readFileSync(need('HDSTAMP_PAGE'), 'utf8');
+    const shim = readFileSync(modules.resolve('@bjorn3/browser_wasi_shim').replace(/dist\/index\.js$/, 'LICENSE-MIT'), 'utf8');
+    const notices = /^<!--\n([^]*?)-->$/m.exec(text)?.[1] ?? '';
+    assert.ok(notices.includes(shim), 'the shim\'s MIT licence');
+    assert.match(notices, /^hdstamp \S+: Copyright \(c\) \d{4} the hdstamp developers\. MIT licence/);
+  });
+});
+
 describe('from a web server', () => {
   test('the page served over http answers as from a file, and asks for nothing more', async () => {
     const body = readFileSync(need('HDSTAMP_PAGE'));
