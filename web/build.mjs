@@ -62,8 +62,8 @@ const style = await esbuild.transform(readFileSync(join(here, 'src', 'page.css')
 const scriptText = script.outputFiles[0].text.trimEnd();
 const styleText = style.code.trimEnd();
 // Inline text ends at the first closing tag of its element, whatever the
-// script meant by it.
-if (/<\/script/i.test(scriptText) || /<\/style/i.test(styleText)) {
+// script meant by it, and "<!--" in a script changes how that tag is found.
+if (/<\/script|<!--/i.test(scriptText) || /<\/style/i.test(styleText)) {
   console.error('build.mjs: the script or the style would close its own element');
   process.exit(1);
 }
