@@ -26,13 +26,19 @@ if(NOT DEFINED RELEASE_DIR)
 endif()
 set(dist "${RELEASE_DIR}/dist")
 
-foreach(tool IN ITEMS git zip touch)
-  string(TOUPPER "${tool}" var)
-  find_program(${var} ${tool})
-  if(NOT ${var})
-    message(FATAL_ERROR "a release needs ${tool}")
-  endif()
-endforeach()
+# require_tools(<what> <tool>...): finds each tool as the variable of its
+# name in capitals (GIT for git), or stops, saying that <what> needs it.
+function(require_tools what)
+  foreach(tool IN LISTS ARGN)
+    string(TOUPPER "${tool}" var)
+    find_program(${var} ${tool})
+    if(NOT ${var})
+      message(FATAL_ERROR "${what} needs ${tool}")
+    endif()
+  endforeach()
+endfunction()
+
+require_tools("a release" git zip touch)
 # A release is made of a commit: its sources and its time stamp.
 execute_process(COMMAND "${GIT}" -C "${source}" rev-parse --show-toplevel
   OUTPUT_VARIABLE top OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE not_git)
@@ -97,13 +103,7 @@ endfunction()
 
 # web_page(<name>): the page, made of that build's hdstamp.wasm.
 function(web_page build)
-  foreach(tool IN ITEMS node npm zopfli)
-    string(TOUPPER "${tool}" var)
-    find_program(${var} ${tool})
-    if(NOT ${var})
-      message(FATAL_ERROR "the page needs ${tool}")
-    endif()
-  endforeach()
+  require_tools("the page" node npm zopfli)
   set(modules "${RELEASE_DIR}/npm")
   execute_process(COMMAND ${CMAKE_COMMAND} -DNPM=${NPM} -DSOURCE_DIR=${source}/web
       -DDIR=${modules} -P "${source}/web/npm_ci.cmake"
