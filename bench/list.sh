@@ -14,6 +14,7 @@
 # Needs valgrind and GNU time (/usr/bin/time); writes only in a temporary
 # folder of its own.
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 build=${1:-build/default}
 hdstamp=$build/decoder/hdstamp
@@ -40,22 +41,19 @@ awk 'BEGIN {
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "2004-07-03 +%d days\n", i % 400 }' > "$work/dates"
 head -c 1024 "$work/codes" | sed '$d' > "$work/small"
 
-env_run=(env -i TZ=UTC LC_ALL=C)
+run_env=(env -i TZ=UTC LC_ALL=C)
 now() { date +%s%N; }
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
-t0=$(now); "${env_run[@]}" "$hdstamp" --list "$work/codes" > "$work/out"; t1=$(now)
-"${env_run[@]}" "$(command -v date)" -f "$work/dates" +%Y-%m-%d > /dev/null; t2=$(now)
-"${env_run[@]}" "$floor" < "$work/codes" > /dev/null; t3=$(now)
+t0=$(now); "${run_env[@]}" "$hdstamp" --list "$work/codes" > "$work/out"; t1=$(now)
+"${run_env[@]}" "$(command -v date)" -f "$work/dates" +%Y-%m-%d > /dev/null; t2=$(now)
+"${run_env[@]}" "$floor" < "$work/codes" > /dev/null; t3=$(now)
 t_floor=$((t3 - t2))
 [[ $(wc -l < "$work/out") == 1000000 ]] || { echo "hdstamp --list did not answer every code" >&2; exit 2; }
 t_hdstamp=$((t1 - t0))
 t_date=$((t2 - t1))
 
-instructions() {
-  "${env_run[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
-    < "$work/codes" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
+instructions_input=$work/codes
 i_hdstamp=$(instructions "$hdstamp" --list)
 i_floor=$(instructions "$floor")
 
@@ -66,12 +64,6 @@ rss_small=$(max_rss "$hdstamp" --list "$work/small")
 # The one line is refused (status 1) without being held.
 rss_huge=$( { head -c 1073741824 /dev/zero | tr '\0' 0 | /usr/bin/time -f %M "$hdstamp" --list >/dev/null || true; } 2>&1 | tail -n 1)
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-failed=0
-goal() { # name value verdict-expression
-  if awk "BEGIN { exit !($3) }"; then verdict=ok; else verdict=MISSED; failed=1; fi
-  printf '  %-46s %12s  %s\n' "$1" "$2" "$verdict"
-}
 
 echo "A million codes:"
 printf '  %-46s %12s s\n' "hdstamp --list" "$(seconds "$t_hdstamp")" \

@@ -13,6 +13,7 @@
 # first with `cmake --preset default && cmake --build --preset default`)
 # Needs valgrind; hyperfine for wall times (skipped if missing).
 set -euo pipefail
+. "$(dirname "$0")/lib.sh"
 
 build=${1:-build/default}
 hdstamp=$build/decoder/hdstamp
@@ -33,11 +34,6 @@ padded="0506$(printf '%*s' 131066 '' | tr ' ' '0')2"
 # empty one: the counts then depend on the programs alone.
 run_env=(env -i TZ=UTC)
 
-instructions() {
-  "${run_env[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
-    2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
-}
-
 cmp -s <("$hdstamp" 05062) <("$floor") || { echo "the floor does not print the report" >&2; exit 2; }
 [[ $("$hdstamp" 05062 | grep -c '08/16/2004') == 1 ]] || { echo "hdstamp 05062 is wrong" >&2; exit 2; }
 
@@ -48,14 +44,8 @@ i_date=$(instructions "$date_bin" -d '2004-07-03 +44 days' +%m/%d/%Y)
 i_longest=$(instructions "$hdstamp" "$longest")
 i_padded=$(instructions "$hdstamp" "$padded")
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-within() { awk -v r="$1" -v g="$2" 'BEGIN { exit !(r <= g) }'; }
-
-failed=0
-goal() { # name ratio limit
-  if within "$2" "$3"; then verdict=ok; else verdict=MISSED; failed=1; fi
-  printf '  %-34s %6sx  (goal <= %sx)  %s\n' "$1" "$2" "$3" "$verdict"
-}
+# within NAME RATIO LIMIT: the ratio against its goal.
+within() { goal "$1 (goal <= $3x)" "$2x" "$2 <= $3"; }
 
 echo "Instructions (valgrind callgrind, empty environment):"
 printf '  %-44s %10s\n' "floor: static, one write of the report" "$i_floor" \
@@ -64,9 +54,9 @@ printf '  %-44s %10s\n' "floor: static, one write of the report" "$i_floor" \
   "hdstamp $longest" "$i_longest" \
   "hdstamp <131071-byte code> (information)" "$i_padded"
 echo "Goals:"
-goal "hdstamp 05062 / floor" "$(ratio "$i_hdstamp" "$i_floor")" 2.5
-goal "hdstamp 05062 / date" "$(ratio "$i_hdstamp" "$i_date")" 0.25
-goal "longest code / 05062" "$(ratio "$i_longest" "$i_hdstamp")" 1.2
+within "hdstamp 05062 / floor" "$(ratio "$i_hdstamp" "$i_floor")" 2.5
+within "hdstamp 05062 / date" "$(ratio "$i_hdstamp" "$i_date")" 0.25
+within "longest code / 05062" "$(ratio "$i_longest" "$i_hdstamp")" 1.2
 echo "  (the 128 KiB argument costs $(ratio "$i_padded" "$i_hdstamp")x: reading and echoing it grows with its length)"
 
 if command -v hyperfine >/dev/null; then

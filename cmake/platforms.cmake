@@ -1,8 +1,9 @@
 # The platforms hdstamp is built for beside the machine that builds it, as
 # CMakePresets.json names them: every configure preset that inherits the
 # hidden preset "platform". A platform is its preset and the toolchain file
-# the preset names; everything else (the checks, the release, CI) finds it
-# here, so that a new platform needs no other build file.
+# the preset names, which says all the build knows of it (see the top
+# CMakeLists.txt); the checks, the release and CI find it here, so that a
+# new platform needs no other build file.
 
 # hdstamp_platforms(<out>): the names of the platform presets.
 function(hdstamp_platforms out)
@@ -38,18 +39,6 @@ function(hdstamp_platform_toolchain preset out)
     endif()
   endforeach()
   message(FATAL_ERROR "no configure preset ${preset}")
-endfunction()
-
-# The Debian architecture of a Linux processor, for packages.
-function(hdstamp_debian_arch processor out)
-  if(processor MATCHES "^(x86_64|AMD64|amd64)$")
-    set(arch amd64)
-  elseif(processor MATCHES "^(aarch64|arm64)$")
-    set(arch arm64)
-  else()
-    set(arch "")
-  endif()
-  set(${out} "${arch}" PARENT_SCOPE)
 endfunction()
 
 # As a script, prints the platform presets one a line, for shell loops:

@@ -4,12 +4,13 @@
 #   cmake -DRELEASE_DIR=<folder> -P packaging/release.cmake   (into <folder>/dist)
 #
 # The machine's own build and every platform of CMakePresets.json, each
-# built with its preset, give by the system they are for:
-#   Linux     hdstamp_<version>_<arch>.deb, the Debian package
-#   Windows   hdstamp-<version>-win64.zip (for x86_64): the program, its
-#             licence and a short readme
-#   WASI      hdstamp-<version>.html, the page: the program and the script
-#             that runs it in a browser, in one file (web/)
+# built with its preset, give what the platform ships (its toolchain file
+# says, HDSTAMP_SHIPS):
+#   deb   hdstamp_<version>_<arch>.deb, the Debian package
+#   zip   hdstamp-<version>-<name>.zip (win64): the program, its licence and
+#         a short readme
+#   page  hdstamp-<version>.html, the page: the program and the script that
+#         runs it in a browser, in one file (web/), made by its build
 # and then
 #   hdstamp-<version>.tar.gz      the sources of the commit
 #   SHA256SUMS                    the checksums of all of them
@@ -18,7 +19,8 @@
 # same commit always gives the same bytes, whoever builds it and whatever
 # their umask. Needs git, zip, g++ and every platform's compiler, and for
 # the page node, npm and zopfli (its npm packages, pinned by
-# web/package-lock.json, go into the release folder).
+# web/package-lock.json, go into its build folder). It says what it does
+# as it goes.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 include("${source}/cmake/platforms.cmake")
 if(NOT DEFINED RELEASE_DIR)
@@ -54,6 +56,7 @@ file(MAKE_DIRECTORY "${dist}")
 
 # build(<name> <preset>): the release build of a preset, without tests.
 function(build name preset)
+  message(STATUS "Building ${preset} in ${RELEASE_DIR}/${name}")
   execute_process(COMMAND ${CMAKE_COMMAND} --preset ${preset} -B "${RELEASE_DIR}/${name}"
       -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHDSTAMP_WERROR=OFF
     WORKING_DIRECTORY "${source}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -70,6 +73,7 @@ function(debian_package name)
 endfunction()
 
 build(native default)
+message(STATUS "Shipping the default deb")
 debian_package(native)
 
 file(STRINGS "${RELEASE_DIR}/native/CMakeCache.txt" version_line
@@ -79,11 +83,8 @@ string(REGEX REPLACE "^[^=]*=" "" version "${version_line}")
 # windows_zip(<name> <platform>): the program, its licence and a readme in
 # a zip with fixed modes and times, no extra fields (uid, access times),
 # and DOS times in UTC, so that it is the same wherever it is made.
-function(windows_zip build platform)
-  if(PLATFORM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
-    set(platform win64) # the name the zip has always had
-  endif()
-  set(name "hdstamp-${version}-${platform}")
+function(windows_zip build)
+  set(name "hdstamp-${version}-${PLATFORM_ARCHIVE_NAME}")
   set(stage "${RELEASE_DIR}/${build}/zip/${name}")
   file(REMOVE_RECURSE "${stage}")
   file(MAKE_DIRECTORY "${stage}")
@@ -101,17 +102,12 @@ function(windows_zip build platform)
     WORKING_DIRECTORY "${RELEASE_DIR}/${build}/zip" COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-# web_page(<name>): the page, made of that build's hdstamp.wasm.
+# web_page(<name>): the page that build made.
 function(web_page build)
-  require_tools("the page" node npm zopfli)
-  set(modules "${RELEASE_DIR}/npm")
-  execute_process(COMMAND ${CMAKE_COMMAND} -DNPM=${NPM} -DSOURCE_DIR=${source}/web
-      -DDIR=${modules} -P "${source}/web/npm_ci.cmake"
-    OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND "${NODE}" "${source}/web/build.mjs"
-      --wasm "${RELEASE_DIR}/${build}/decoder/hdstamp.wasm" --modules "${modules}"
-      --version "${version}" --zopfli "${ZOPFLI}" --out "${dist}/hdstamp-${version}.html"
-    COMMAND_ERROR_IS_FATAL ANY)
+  if(PLATFORM_PAGE STREQUAL "" OR NOT EXISTS "${PLATFORM_PAGE}")
+    message(FATAL_ERROR "the page was not made: it needs node, npm and zopfli")
+  endif()
+  file(COPY_FILE "${PLATFORM_PAGE}" "${dist}/hdstamp-${version}.html")
   file(CHMOD "${dist}/hdstamp-${version}.html" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 endfunction()
 
@@ -120,22 +116,27 @@ foreach(platform IN LISTS platforms)
   set(build "platform-${platform}")
   build(${build} ${platform})
   include("${RELEASE_DIR}/${build}/hdstamp-platform.cmake")
-  if(PLATFORM_SYSTEM STREQUAL "Linux")
-    debian_package(${build})
-  elseif(PLATFORM_SYSTEM STREQUAL "Windows")
-    windows_zip(${build} ${platform})
-  elseif(PLATFORM_SYSTEM STREQUAL "WASI")
-    web_page(${build})
-  else()
-    message(FATAL_ERROR "the release knows no artifact for ${platform} (${PLATFORM_SYSTEM})")
-  endif()
+  foreach(kind IN LISTS PLATFORM_SHIPS)
+    message(STATUS "Shipping the ${platform} ${kind}")
+    if(kind STREQUAL "deb")
+      debian_package(${build})
+    elseif(kind STREQUAL "zip")
+      windows_zip(${build})
+    elseif(kind STREQUAL "page")
+      web_page(${build})
+    else()
+      message(FATAL_ERROR "the release knows no ${kind}, which ${platform} ships")
+    endif()
+  endforeach()
 endforeach()
 
 # git archive stamps every entry with the commit's time.
+message(STATUS "Archiving the sources of the checked-out commit")
 execute_process(COMMAND "${GIT}" -C "${source}" archive --format=tar.gz
     "--prefix=hdstamp-${version}/" -o "${dist}/hdstamp-${version}.tar.gz" HEAD
   COMMAND_ERROR_IS_FATAL ANY)
 
+message(STATUS "Writing SHA256SUMS")
 file(GLOB artifacts RELATIVE "${dist}" "${dist}/*")
 list(SORT artifacts)
 set(sums "")

@@ -31,8 +31,8 @@ for (const name of ['wasm', 'modules', 'version', 'out', 'zopfli']) {
 const require = createRequire(resolve(options.modules, 'package.json'));
 const esbuild = require('esbuild');
 
-// Gzipped, the program is 14 KB instead of 32; the browser's own
-// DecompressionStream undoes it. Zopfli's gzip is 7% smaller than zlib's at
+// Gzipped, the program is less than half its size; the browser's own
+// DecompressionStream undoes it. Zopfli's gzip is smaller than zlib's at
 // its best, and, like it, writes no name or time in the header.
 const zipped = spawnSync(options.zopfli, ['--gzip', '-c', options.wasm], { maxBuffer: 1 << 26 });
 if (zipped.error || zipped.status !== 0) {
@@ -94,6 +94,8 @@ if (notices.includes('--')) {
   process.exit(1);
 }
 
+// The template's placeholders, @NAME@, and what fills them: every one the
+// template holds must be here, and every one here in the template.
 const filled = {
   NOTICES: notices,
   POLICY: policy,
@@ -103,5 +105,14 @@ const filled = {
   SCRIPT: scriptText,
 };
 const template = readFileSync(join(here, 'src', 'page.html'), 'utf8');
-const page = template.replace(/@(POLICY|VERSION|STYLE|PROGRAM|SCRIPT|NOTICES)@/g, (_, name) => filled[name]);
+const named = new Set(template.match(/@[A-Z_]+@/g)?.map((p) => p.slice(1, -1)));
+const unfilled = [...named].filter((name) => !(name in filled));
+const unused = Object.keys(filled).filter((name) => !named.has(name));
+if (unfilled.length > 0 || unused.length > 0) {
+  console.error(`build.mjs: the template's placeholders and build.mjs differ: `
+    + `unfilled ${unfilled.join(', ') || 'none'}; not in the template ${unused.join(', ') || 'none'}`);
+  process.exit(1);
+}
+// One pass, so that nothing filled in is read as a placeholder again.
+const page = template.replace(/@([A-Z_]+)@/g, (_, name) => filled[name]);
 writeFileSync(options.out, page);

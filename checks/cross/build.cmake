@@ -1,15 +1,16 @@
-# Cross-builds the release program of a platform with its own preset into
-# BUILD_DIR, then checks what the program needs at run time: only the
-# libraries its toolchain allows (a regular expression over library names;
-# none for a static program).
+# Cross-builds a platform with its own preset into BUILD_DIR: the release
+# program, its unit tests and what it ships (the page, where it ships one).
+# Then checks what the program needs at run time: only the libraries its
+# toolchain allows (a regular expression over library names; none for a
+# static program).
 #   cmake -DSOURCE_DIR=<root> -DPRESET=<platform> -DBUILD_DIR=<folder>
 #         -DWERROR=<bool> -P build.cmake
 execute_process(COMMAND ${CMAKE_COMMAND} --preset ${PRESET} -B "${BUILD_DIR}"
-    -DHDSTAMP_WERROR=${WERROR} -DBUILD_TESTING=OFF
+    -DHDSTAMP_WERROR=${WERROR} -DBUILD_TESTING=ON
   WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)
 include("${BUILD_DIR}/hdstamp-platform.cmake")
-if(PLATFORM_OBJDUMP STREQUAL "" OR NOT PLATFORM_SYSTEM MATCHES "^(Linux|Windows)$")
+if(NOT PLATFORM_CHECK_LIBRARIES OR PLATFORM_OBJDUMP STREQUAL "")
   return() # a format without shared libraries (WebAssembly) or no tool to read it
 endif()
 execute_process(COMMAND "${PLATFORM_OBJDUMP}" -p "${PLATFORM_PROGRAM}" OUTPUT_VARIABLE headers

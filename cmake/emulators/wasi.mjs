@@ -11,7 +11,7 @@
 // make node resolve full names against it instead.
 import { readFileSync } from 'node:fs';
 import { WASI } from 'node:wasi';
-import { argumentCalls } from './wasi_args.mjs';
+import { argumentCalls } from '../../web/src/wasi_args.mjs';
 
 // process.argv holds node's decoding of the arguments; /proc/self/cmdline
 // holds the bytes. Ours are its last entries: PROGRAM and its arguments.

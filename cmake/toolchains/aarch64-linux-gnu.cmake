@@ -15,6 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# What it ships: a Debian package for this architecture (cpack would
+# otherwise ask dpkg, which names the build machine's).
+set(HDSTAMP_SHIPS deb)
+set(HDSTAMP_DEBIAN_ARCH arm64)
 # Static: it needs no library at all.
 set(HDSTAMP_ALLOWED_LIBRARIES "")
 

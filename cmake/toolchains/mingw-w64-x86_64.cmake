@@ -9,7 +9,9 @@ set(triple x86_64-w64-mingw32)
 # winpthread DLL.
 find_program(CMAKE_CXX_COMPILER NAMES ${triple}-g++-posix REQUIRED)
 find_program(CMAKE_C_COMPILER NAMES ${triple}-gcc-posix REQUIRED)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# The PE header would otherwise hold the time of the link.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(HDSTAMP_LINKS_STATIC ON)
 find_program(CMAKE_RC_COMPILER NAMES ${triple}-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/${triple})
@@ -18,6 +20,16 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# What it ships: hdstamp-<version>-win64.zip, the program with its
+# licence and a short readme; no manual page, which Windows cannot read.
+set(HDSTAMP_SHIPS zip)
+set(HDSTAMP_ARCHIVE_NAME win64)
+set(HDSTAMP_INSTALLS_MANUAL OFF)
+# Text streams end lines with CR LF.
+set(HDSTAMP_LINE_END crlf)
+# The decoder's unit tests capture output in POSIX memory streams and
+# descriptors, which Windows lacks; the command-line tests cover it.
+set(HDSTAMP_DECODER_UNIT_TESTS OFF)
 # Only DLLs that every Windows has: nothing has to ship beside the exe.
 set(HDSTAMP_ALLOWED_LIBRARIES "KERNEL32\\.dll|msvcrt\\.dll|USER32\\.dll|ADVAPI32\\.dll")
 

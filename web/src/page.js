@@ -1,7 +1,7 @@
 // The page: every answer it shows is what hdstamp.wasm, the command-line
 // program built for WASI, writes for what was typed.
 import { ConsoleStdout, File, OpenFile, WASI } from '@bjorn3/browser_wasi_shim';
-import { argumentCalls } from '../../cmake/emulators/wasi_args.mjs';
+import { argumentCalls } from './wasi_args.mjs';
 
 /* global HDSTAMP_VERSION */
 
@@ -214,11 +214,32 @@ function decodeList(program, text) {
 // Compiling starts as the page's head is read; the answers wait for its body.
 const compiling = compileProgram();
 
+// Said in the page, for the reader and for a test that waits for it: a
+// page that cannot start must not look like one that is still starting.
+function cannotStart(error) {
+  const said = $('failed');
+  said.textContent = `hdstamp could not start: ${error?.message ?? error}`;
+  said.hidden = false;
+  $('starting').hidden = true;
+  document.documentElement.dataset.failed = said.textContent;
+}
+
 async function main() {
   if (document.readyState === 'loading') {
     await new Promise((ready) => document.addEventListener('DOMContentLoaded', ready, { once: true }));
   }
-  const program = await compiling;
+  let program;
+  try {
+    program = await compiling;
+    // Instantiated once here, so that a program that cannot be linked says
+    // so now rather than at the first code.
+    const trial = hdstamp(program, ['--version']);
+    if (trial.status !== 0) throw new Error(trial.err.trim() || `--version gave status ${trial.status}`);
+  } catch (e) {
+    cannotStart(e);
+    return;
+  }
+  $('starting').hidden = true;
   // The month's head, Su to Sa as in the report, each with its full name.
   $('weekdays').replaceChildren(...weekdays.map((name) => {
     const cell = document.createElement('th');

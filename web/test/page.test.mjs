@@ -18,6 +18,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
+import { paste } from './paste.mjs';
 
 function need(name) {
   const value = process.env[name];
@@ -44,7 +45,8 @@ let browser;
 let tab;
 const requests = [];
 const dialogs = [];
-const violations = [];
+// What the page said of itself, for a failure's message.
+const said = [];
 
 const kind = need('HDSTAMP_BROWSER');
 const browserArgs = {
@@ -70,6 +72,8 @@ before(async () => {
   });
   tab = await browser.newPage();
   tab.on('request', (r) => requests.push(r.url()));
+  tab.on('console', (m) => said.push(`console ${m.type()}: ${m.text()}`));
+  tab.on('pageerror', (e) => said.push(`error: ${e.message}`));
   tab.on('dialog', async (d) => {
     dialogs.push(d.message());
     await d.dismiss();
@@ -85,16 +89,43 @@ after(async () => {
   await browser?.close();
 });
 
-async function open(query = '') {
-  await tab.goto(page + query);
-  await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined,
-    { timeout: 0 });
+// Every wait is bounded, and a wait that runs out says what it waited for
+// and what the page said meanwhile: a page that cannot start fails here in
+// seconds, not at CTest's timeout. The bounds are far above what a page
+// that works takes.
+const startBound = 15000;
+const answerBound = 30000;
+async function waitFor(what, bound, condition, ...args) {
+  try {
+    return await tab.waitForFunction(condition, { timeout: bound }, ...args);
+  } catch (e) {
+    const violated = await tab.evaluate(() => window.hdstampViolations ?? []).catch(() => []);
+    throw new Error(`waited ${bound / 1000} s for ${what}, in vain (${e.message}); `
+      + `the page's policy refused: ${violated.join(', ') || 'nothing'}; `
+      + `the page said: ${said.join(' | ') || 'nothing'}`, { cause: e });
+  }
 }
 
-// Waits until the page shows its answer to what the box now holds.
+// Waits until the page has started, and fails at once with its own words
+// where it says it cannot.
+async function started() {
+  await waitFor('the page to start (data-ready or data-failed on <html>)', startBound,
+    () => document.documentElement.dataset.ready !== undefined
+      || document.documentElement.dataset.failed !== undefined);
+  const failed = await tab.evaluate(() => document.documentElement.dataset.failed);
+  if (failed !== undefined) throw new Error(failed);
+}
+
+async function open(query = '') {
+  await tab.goto(page + query);
+  await started();
+}
+
+// Waits until the page shows its answer to what the boxes now hold.
 async function settled() {
-  await tab.waitForFunction(() => document.getElementById('answer').getAttribute('aria-busy') === 'false'
-    && document.getElementById('list-answer').getAttribute('aria-busy') === 'false', { timeout: 0 });
+  await waitFor('the answers (aria-busy="false" on #answer and #list-answer)', answerBound,
+    () => document.getElementById('answer').getAttribute('aria-busy') === 'false'
+      && document.getElementById('list-answer').getAttribute('aria-busy') === 'false');
 }
 
 async function typeCode(text) {
@@ -103,11 +134,7 @@ async function typeCode(text) {
   if (text.length <= 64) {
     await tab.type('#code', text);
   } else {
-    // A paste: the box takes it in one input event.
-    await tab.$eval('#code', (box, value) => {
-      box.value = value;
-      box.dispatchEvent(new Event('input', { bubbles: true }));
-    }, text);
+    await paste(tab, '#code', text);
   }
   assert.equal(await tab.$eval('#code', (box) => box.value), text);
   await settled();
@@ -244,15 +271,12 @@ describe('from a web server', () => {
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
     try {
       await tab.goto(`http://127.0.0.1:${server.address().port}/hdstamp.html?code=05062`);
-      await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined, { timeout: 0 });
+      await started();
       await settled();
       assert.equal((await shown()).out, hdstamp(['05062']).out);
       // Nothing but the page reaches the server, whatever is typed or pasted.
       await typeCode('9853');
-      await tab.$eval('#list', (box) => {
-        box.value = '05062\n12';
-        box.dispatchEvent(new Event('input', { bubbles: true }));
-      });
+      await paste(tab, '#list', '05062\n12');
       await settled();
       assert.deepEqual(served, ['/hdstamp.html?code=05062']);
     } finally {
@@ -267,15 +291,15 @@ describe('a link', () => {
     const start = await tab.evaluate(() => window.history.length);
     assert.equal((await shown()).out, hdstamp(['05062']).out);
     // The address follows once typing pauses.
-    const addressHolds = (code) => tab.waitForFunction(
-      (c) => new URL(window.location.href).searchParams.get('code') === c, { timeout: 0 }, code);
+    const addressHolds = (code) => waitFor(`the address to hold ?code=${code}`, answerBound,
+      (c) => new URL(window.location.href).searchParams.get('code') === c, code);
     await typeCode('9853');
     await addressHolds('9853');
     await typeCode('é 05 062');
     await addressHolds('é 05 062');
     assert.equal(await tab.evaluate(() => window.history.length), start);
     await tab.reload();
-    await tab.waitForFunction(() => document.documentElement.dataset.ready !== undefined, { timeout: 0 });
+    await started();
     await settled();
     assert.equal((await shown()).out, hdstamp(['é 05 062']).out);
   });
@@ -286,10 +310,7 @@ describe('many codes', () => {
 
   test('a pasted list gives what --list gives', async () => {
     const text = '05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\n68011';
-    await tab.$eval('#list', (box, value) => {
-      box.value = value;
-      box.dispatchEvent(new Event('input', { bubbles: true }));
-    }, text);
+    await paste(tab, '#list', text);
     await settled();
     const expected = hdstamp(['--list'], text);
     const rows = await tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
@@ -326,8 +347,7 @@ describe('anyone can use it', () => {
   async function axe() {
     await tab.evaluate(axeSource);
     return tab.evaluate(async () => {
-      // eslint-disable-next-line no-undef
-      const result = await axe.run(document, { resultTypes: ['violations'] });
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
       return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
     });
   }
@@ -336,10 +356,7 @@ describe('anyone can use it', () => {
     test(`at ${width} px: no accessibility violation, nothing wider than the window`, async () => {
       await tab.setViewport({ width, height: 900 });
       await open('?code=05062');
-      await tab.$eval('#list', (box) => {
-        box.value = '05062\n12\n9853';
-        box.dispatchEvent(new Event('input', { bubbles: true }));
-      });
+      await paste(tab, '#list', '05062\n12\n9853');
       await settled();
       assert.deepEqual(await axe(), []);
       const wide = await tab.evaluate(() => document.documentElement.scrollWidth);
