@@ -5,13 +5,44 @@
 #include "hdstamp/report.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
 namespace hdstamp {
 
 namespace {
+
+// Reads what in's descriptor has now, up to size bytes, waiting only while
+// it has nothing: a pipe fed one line at a time gives each line as it
+// comes, where fread would wait for a whole buffer. Returns the bytes read,
+// 0 at the end, or -1 with errno set. in's own buffer is never used.
+long read_some(std::FILE* in, char* buffer, std::size_t size) noexcept
+{
+#if defined(_WIN32)
+    const unsigned most = size < INT_MAX ? static_cast<unsigned>(size) : unsigned{INT_MAX};
+    return _read(_fileno(in), buffer, most);
+#else
+    for (;;) {
+        const ssize_t got = read(fileno(in), buffer, size);
+        if (got >= 0 || errno != EINTR) {
+            return static_cast<long>(got);
+        }
+    }
+#endif
+}
+
+// The UTF-8 byte-order mark that Notepad and spreadsheets write at the
+// start of a text file: not part of its first line.
+constexpr char byte_order_mark[] = "\xef\xbb\xbf";
+constexpr std::size_t byte_order_mark_size = sizeof byte_order_mark - 1;
 
 class list_reader {
 public:
@@ -70,6 +101,13 @@ private:
                 return; // a blank line
             }
             why = reading.why;
+            // A date code is digits. What begins as an option or is too
+            // short is named as such; anything else that holds another
+            // byte is refused for it, even where its fields would read.
+            if ((why == refusal::none || why == refusal::day_out_of_range) &&
+                first_non_digit(reading.code) < reading.code.size()) {
+                why = refusal::not_digits;
+            }
         }
         if (why != refusal::none) {
             print_refusal(err_, name_, number_, reading.code, why);
@@ -115,13 +153,41 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
         return list_outcome::some_refused;
     }
     list_reader reader(name, out, err, line.get());
+    // How much of a byte-order mark the input began with: [0, 3], until
+    // a byte decides it (mark_decided).
+    std::size_t mark_seen = 0;
+    bool mark_decided = false;
     int read_cause = 0;
+    bool read_error = false;
     for (;;) {
+        // What is answered goes out before the next wait for input, so a
+        // program that writes a code and waits for its date gets it.
         errno = 0;
-        const std::size_t got = std::fread(chunk.get(), 1, chunk_size, in);
-        read_cause = errno;
+        if (std::fflush(out) != 0) {
+            *write_cause = errno;
+            return list_outcome::write_failed;
+        }
+        errno = 0;
+        const long got = read_some(in, chunk.get(), chunk_size);
+        if (got <= 0) {
+            read_error = got < 0;
+            read_cause = errno;
+            break;
+        }
         const char* at = chunk.get();
         const char* const end = at + got;
+        while (!mark_decided && at < end) {
+            if (*at == byte_order_mark[mark_seen]) {
+                ++at;
+                mark_decided = ++mark_seen == byte_order_mark_size;
+            } else {
+                // Not a mark after all: what looked like one is text.
+                mark_decided = true;
+                if (mark_seen > 0) {
+                    reader.take(byte_order_mark, mark_seen, false);
+                }
+            }
+        }
         while (at < end) {
             const auto* newline =
                 static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
@@ -133,11 +199,10 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
             }
             at = newline != nullptr ? newline + 1 : end;
         }
-        if (got < chunk_size) {
-            break;
-        }
     }
-    const bool read_error = std::ferror(in) != 0;
+    if (!mark_decided && mark_seen > 0) {
+        reader.take(byte_order_mark, mark_seen, false); // the input was a mark's beginning
+    }
     reader.end_line(); // a last line without its line end
     if (std::ferror(out) != 0) {
         *write_cause = reader.write_cause();

@@ -87,6 +87,15 @@ std::optional<code_fields> cut_code(std::string_view code) noexcept
     return code_fields{*year, *week, *day};
 }
 
+std::size_t first_non_digit(std::string_view code) noexcept
+{
+    std::size_t at = 0;
+    while (at < code.size() && is_digit(code[at])) {
+        ++at;
+    }
+    return at;
+}
+
 bool looks_like_option(std::string_view text) noexcept
 {
     if (text.size() < 2 || text[0] != '-') {

@@ -78,10 +78,17 @@ constexpr const char* help_text[] = {
     "  -h, --help        print this help and exit\n",
     "  --version         print the version and exit\n",
     "\n",
+    "A date code is digits. A code that holds anything else (a letter, a sign,\n",
+    "white space or a comma inside it, a byte above ASCII) is still read as the\n",
+    "argument, each field up to its first non-digit, with a warning on standard\n",
+    "error; in a list it is refused.\n",
+    "\n",
     "Refused, with one line on standard error: a code of fewer than four\n",
     "characters, a day field beyond 32 bits, and any other option (an argument\n",
-    "that begins with -- or with - and a letter); in a list, also a line with a\n",
-    "NUL byte or of more than 131072 bytes.\n",
+    "that begins with -- or with - and a letter); in a list, also a line whose\n",
+    "code is not all digits, with a NUL byte or of more than 131072 bytes. A\n",
+    "UTF-8 byte-order mark at the start of a list is skipped, and each line is\n",
+    "answered as soon as it has arrived.\n",
     "\n",
     "Exit status: 0 when every code gave a date; 1 when anything was refused, a\n",
     "file could not be read or output could not be written, or when no argument\n",
@@ -183,6 +190,24 @@ void print_version(std::FILE* out) noexcept
 
 namespace {
 
+// Prints the first byte of code that is not a digit (code holds one),
+// quoted and escaped, and returns its place from 1. A byte above ASCII is
+// shown as \xNN: alone it is no character, and written raw it would break
+// the line's UTF-8.
+std::size_t print_first_non_digit(std::FILE* err, std::string_view code) noexcept
+{
+    const std::size_t at = first_non_digit(code); // [0, code.size())
+    const auto byte = at < code.size() ? static_cast<unsigned char>(code[at]) : 0U;
+    std::fprintf(err, "'");
+    if (byte >= 0x80) {
+        std::fprintf(err, "\\x%02x", static_cast<unsigned>(byte));
+    } else {
+        print_escaped(err, code.substr(at, 1));
+    }
+    std::fprintf(err, "'");
+    return at + 1;
+}
+
 // What follows "hdstamp: " or "hdstamp: FILE:LINE: " in a refusal.
 void print_refusal_reason(std::FILE* err, std::string_view code, refusal why) noexcept
 {
@@ -210,6 +235,14 @@ void print_refusal_reason(std::FILE* err, std::string_view code, refusal why) no
     case refusal::too_long:
         std::fprintf(err, "a line of more than %zu bytes\n", max_line_length);
         break;
+    case refusal::not_digits: {
+        std::fprintf(err, "'");
+        print_escaped(err, code);
+        std::fprintf(err, "': a date code is digits only; ");
+        const std::size_t at = print_first_non_digit(err, code);
+        std::fprintf(err, " (byte %zu) is not a digit\n", at);
+        break;
+    }
     }
 }
 
@@ -228,6 +261,15 @@ void print_refusal(std::FILE* err, std::string_view file, unsigned long long lin
     print_escaped(err, file);
     std::fprintf(err, ":%llu: ", line);
     print_refusal_reason(err, code, why);
+}
+
+void print_not_digits_warning(std::FILE* err, std::string_view code) noexcept
+{
+    std::fprintf(err, "hdstamp: warning: '");
+    print_escaped(err, code);
+    std::fprintf(err, "' is not all digits (");
+    const std::size_t at = print_first_non_digit(err, code);
+    std::fprintf(err, ", byte %zu); each field was read up to its first non-digit\n", at);
 }
 
 void print_unknown_option(std::FILE* err, std::string_view option) noexcept

@@ -84,6 +84,12 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
     const code_fields& f = reading.fields;
     print_report(out, reading.code, f.week_field, f.day_field,
                  decide_date(f.year_field, f.week_field, f.day_field));
+    if (first_non_digit(reading.code) < reading.code.size()) {
+        // After the report, so that in a terminal the warning follows it
+        // rather than scrolling away above it.
+        std::fflush(out);
+        print_not_digits_warning(err, reading.code);
+    }
     return 0;
 }
 

@@ -124,6 +124,24 @@ std::string expected_lines(long long yy, long long ww, long long d)
     return {text, static_cast<std::size_t>(used)};
 }
 
+// The first byte of code that is no digit 0-9, or npos.
+std::size_t non_digit(const std::string& code)
+{
+    return code.find_first_not_of("0123456789");
+}
+
+// That byte as the messages show it: escaped, and \xNN above ASCII.
+std::string shown_byte(const std::string& code, std::size_t at)
+{
+    const auto byte = static_cast<unsigned char>(code[at]);
+    if (byte >= 0x80) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+        return hex;
+    }
+    return escaped(code.substr(at, 1));
+}
+
 bool option_like(const std::string& text)
 {
     return text.size() >= 2 && text[0] == '-' &&
@@ -161,10 +179,12 @@ std::optional<ModelFields> model_cut(const std::string& code)
     return ModelFields{*yy, *ww, *d};
 }
 
-// What --list prints for the lines of list, by the rules: blank lines
-// skipped; a line with a NUL, one that begins as an option, one too short
-// and one whose day does not fit refused with their line numbers; every
-// other code, a tab and its exact date (chrono's, where its years reach).
+// What --list prints for the lines of list, by the rules: a byte-order
+// mark at its start skipped; blank lines skipped; a line with a NUL, one
+// that begins as an option, one too short, one with a byte other than a
+// digit and one whose day does not fit refused with their line numbers;
+// every other code, a tab and its exact date (chrono's, where its years
+// reach).
 void check_list(const std::string& list)
 {
     Captured out;
@@ -185,7 +205,7 @@ void check_list(const std::string& list)
     std::string want_out;
     std::string want_err;
     bool complete = true; // false where a year is beyond chrono's
-    std::size_t start = 0;
+    std::size_t start = list.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
     unsigned long long number = 0;
     while (start < list.size()) {
         std::size_t end = list.find('\n', start);
@@ -212,6 +232,12 @@ void check_list(const std::string& list)
             want_err += at + "'" + escaped(code) +
                         "': a date code has at least four characters, YYWD or YYWWD; hdstamp "
                         "--help explains it\n";
+            continue;
+        }
+        if (const std::size_t bad = non_digit(code); bad != std::string::npos) {
+            want_err += at + "'" + escaped(code) + "': a date code is digits only; '" +
+                        shown_byte(code, bad) + "' (byte " + std::to_string(bad + 1) +
+                        ") is not a digit\n";
             continue;
         }
         const std::optional<ModelFields> f = model_cut(code);
@@ -290,7 +316,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(message == "hdstamp: " + escaped(code) + ": day field out of range\n");
         return 0;
     }
-    check(status == 0 && message.empty());
+    check(status == 0);
+    const std::size_t at = non_digit(code);
+    check(message == (at == std::string::npos
+                          ? std::string()
+                          : "hdstamp: warning: '" + escaped(code) + "' is not all digits ('" +
+                                shown_byte(code, at) + "', byte " + std::to_string(at + 1) +
+                                "); each field was read up to its first non-digit\n"));
     const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
     check(report.compare(0, echo.size(), echo) == 0);
     const std::string rest = expected_lines(fields->yy, fields->ww, fields->d);

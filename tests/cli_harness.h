@@ -16,6 +16,8 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
@@ -163,17 +165,28 @@ private:
     std::string path_;
 };
 
+// The words that start the program with args after its name, after the
+// words of before (a program that starts it, such as a shell).
+inline std::vector<std::string> command_line(const std::vector<std::string>& args,
+                                             const std::vector<std::string>& before = {})
+{
+    std::vector<std::string> words = before;
+    words.insert(words.end(), command().words.begin(), command().words.end());
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
 // Runs the program with args after its name, its standard input read from
-// the file input.
+// the file input, started through the words of before where there are any.
 inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file,
-                       const std::string& input = "/dev/null")
+                       const std::string& input = "/dev/null",
+                       const std::vector<std::string>& before = {})
 {
     const TempDir dir;
     const std::string out_path = dir.path() + "/out";
     const std::string err_path = dir.path() + "/err";
 
-    std::vector<std::string> words = command().words;
-    words.insert(words.end(), args.begin(), args.end());
+    std::vector<std::string> words = command_line(args, before);
     std::vector<char*> argv;
     for (std::string& w : words) {
         argv.push_back(w.data());
@@ -215,6 +228,118 @@ inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdo
     run.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
     return run;
 }
+
+// The program running with pipes for its standard input and output, for
+// a conversation: write a line, read the answer, and only then write more.
+class Conversation {
+public:
+    explicit Conversation(const std::vector<std::string>& args)
+    {
+        int to_child[2];
+        int from_child[2];
+        if (pipe(to_child) != 0 || pipe(from_child) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        std::vector<std::string> words = command_line(args);
+        std::vector<char*> argv;
+        for (std::string& w : words) {
+            argv.push_back(w.data());
+        }
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, to_child[1]);
+        posix_spawn_file_actions_addclose(&actions, from_child[0]);
+        const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(to_child[0]);
+        close(from_child[1]);
+        in_ = to_child[1];
+        out_ = from_child[0];
+        if (spawned != 0) {
+            throw std::runtime_error("cannot start " + words[0]);
+        }
+    }
+    ~Conversation()
+    {
+        close_input();
+        if (out_ >= 0) {
+            close(out_);
+        }
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            int ignored = 0;
+            while (waitpid(pid_, &ignored, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
+    Conversation(const Conversation&) = delete;
+    Conversation& operator=(const Conversation&) = delete;
+
+    void write_text(std::string_view text)
+    {
+        while (!text.empty()) {
+            const ssize_t wrote = write(in_, text.data(), text.size());
+            if (wrote <= 0) {
+                throw std::runtime_error("cannot write to the program");
+            }
+            text.remove_prefix(static_cast<std::size_t>(wrote));
+        }
+    }
+
+    // What the program writes up to and with its next line end, or what
+    // it wrote before bound_ms ran out with no line end: only a program
+    // that holds its answer back waits that long.
+    std::string read_line(int bound_ms)
+    {
+        std::string line;
+        while (line.empty() || line.back() != '\n') {
+            pollfd ready{out_, POLLIN, 0};
+            const int polled = poll(&ready, 1, bound_ms);
+            if (polled < 0 && errno == EINTR) {
+                continue;
+            }
+            if (polled <= 0) {
+                break;
+            }
+            char c = 0;
+            if (read(out_, &c, 1) != 1) {
+                break;
+            }
+            line += c;
+        }
+        return line;
+    }
+
+    void close_input()
+    {
+        if (in_ >= 0) {
+            close(in_);
+            in_ = -1;
+        }
+    }
+
+    // The exit status once the input is closed and the output read to its end.
+    int finish()
+    {
+        close_input();
+        char buffer[256];
+        while (read(out_, buffer, sizeof buffer) > 0) {
+        }
+        int wait_status = 0;
+        while (waitpid(pid_, &wait_status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = 0;
+        return WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
+    }
+
+private:
+    pid_t pid_ = 0;
+    int in_ = -1;
+    int out_ = -1;
+};
 
 } // namespace cli
 

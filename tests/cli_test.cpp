@@ -29,22 +29,33 @@ std::string fixture(const std::string& name)
     return text;
 }
 
+// The warning for an argument that is not all digits, naming its first
+// other byte and that byte's place from 1.
+std::string not_all_digits(const std::string& code, const std::string& byte, int at)
+{
+    return "hdstamp: warning: '" + code + "' is not all digits ('" + byte + "', byte " +
+           std::to_string(at) + "); each field was read up to its first non-digit\n";
+}
+
 TEST(Cli, ReportsEveryFormOfCode)
 {
     const struct {
         std::vector<std::string> args;
         const char* fixture;
+        std::string warning = "";
     } cases[] = {
         // The two printed forms, and longer codes with the day running to
         // the end.
         {{"05062"}, "report-05062.txt"},
         {{"9853"}, "report-9853.txt"},
         {{"050612"}, "report-050612.txt"},
-        // Lenient fields; a negative day reaching back whole fiscal years.
-        {{"abcde"}, "report-abcde.txt"},
-        {{"0506-99999"}, "report-0506-99999.txt"},
+        // Lenient fields, each read up to its first non-digit, with a
+        // warning that this is no code; a negative day reaching back whole
+        // fiscal years.
+        {{"abcde"}, "report-abcde.txt", not_all_digits("abcde", "a", 1)},
+        {{"0506-99999"}, "report-0506-99999.txt", not_all_digits("0506-99999", "-", 5)},
         // The code is data, never a format.
-        {{"%n%s"}, "report-percent-n-percent-s.txt"},
+        {{"%n%s"}, "report-percent-n-percent-s.txt", not_all_digits("%n%s", "%", 1)},
         // White space around a code, as pasted, goes, in the echo too.
         {{" 9853"}, "report-9853.txt"},
         {{"9853\n"}, "report-9853.txt"},
@@ -55,8 +66,42 @@ TEST(Cli, ReportsEveryFormOfCode)
     for (const auto& c : cases) {
         const Outcome run = hdstamp(c.args);
         EXPECT_EQ(run.out, lines(fixture(c.fixture))) << "code [" << c.args[0] << "]";
-        EXPECT_EQ(run.err, "") << c.args[0] << "\n" << run.err;
+        EXPECT_EQ(run.err, lines(c.warning)) << c.args[0] << "\n" << run.err;
         EXPECT_EQ(run.status, 0) << c.args[0] << "\n" << run.err;
+    }
+}
+
+// What is no date code, given as the argument, still gets the report it
+// always got, and one line on standard error that says so: the first byte
+// that is not a digit, escaped, and its place.
+TEST(Cli, WarnsOfAnArgumentThatIsNotAllDigits)
+{
+    const struct {
+        std::string code;
+        std::string shown; // the code as the warning escapes it
+        std::string byte;
+        int at;
+    } cases[] = {
+        {"ST3500418AS", "ST3500418AS", "S", 1}, {"Date Code", "Date Code", "D", 1},
+        {"05 062", "05 062", " ", 3},           {"05062,9853", "05062,9853", ",", 6},
+        {"05062a", "05062a", "a", 6},           {"-5062", "-5062", "-", 1},
+        {"05\r062", "05\\x0d062", "\\x0d", 3},  {"0506\\2", "0506\\\\2", "\\\\", 5},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp({c.code});
+        EXPECT_EQ(run.out.find(" is the Seagate disk manufacture date to convert"),
+                  lines("\n").size() + c.code.size())
+            << c.code;
+        EXPECT_EQ(run.err, lines(not_all_digits(c.shown, c.byte, c.at))) << c.code;
+        EXPECT_EQ(run.status, 0) << c.code;
+    }
+    // A byte above ASCII is named as \xNN: alone it is no character.
+    if (!crlf()) {
+        const std::string disk = "\xf0\x9f\x92\xbe"
+                                 "0506";
+        const Outcome run = hdstamp({disk});
+        EXPECT_EQ(run.err, not_all_digits(disk, "\\xf0", 1));
+        EXPECT_EQ(run.status, 0);
     }
 }
 
@@ -69,6 +114,9 @@ TEST(Cli, EchoesBytesAboveAscii)
     const Outcome run = hdstamp({"\xff\xfe"
                                  "062"});
     EXPECT_EQ(run.out, lines(fixture("report-bytes-above-ascii.txt")));
+    EXPECT_EQ(run.err, not_all_digits("\xff\xfe"
+                                      "062",
+                                      "\\xff", 1));
     EXPECT_EQ(run.status, 0);
 }
 
@@ -268,14 +316,15 @@ TEST(Cli, WriteErrorsFail)
 }
 
 // A code that begins with "-" and a digit is a code (a negative year
-// field), not an option.
+// field), not an option; it is not all digits, so it comes with the
+// warning.
 TEST(Cli, DashAndDigitBeginsACode)
 {
     const Outcome run = hdstamp({"-1062"});
     EXPECT_EQ(run.out.rfind(lines("\n-1062 is the Seagate disk manufacture date to convert\n"), 0),
               0U)
         << run.out;
-    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.err, lines(not_all_digits("-1062", "-", 1)));
     EXPECT_EQ(run.status, 0);
 }
 
@@ -288,8 +337,6 @@ TEST(Cli, ListGivesALineForEachCode)
     const std::string list = std::string(HDSTAMP_FIXTURES) + "/list-mixed.txt";
     const std::string dates = "05062\t2004-08-16\n"
                               "9853\t1997-08-12\n"
-                              "0506-300\t2003-10-19\n"
-                              "\\\\506\\x01\t1999-08-14\n"
                               "68011\t2067-07-10\n";
     const auto refusals = [](const std::string& name) {
         const std::string at = "hdstamp: " + name + ":";
@@ -297,7 +344,11 @@ TEST(Cli, ListGivesALineForEachCode)
                "5: '12': a date code has at least four characters, YYWD or YYWWD; "
                "hdstamp --help explains it\n" +
                at + "6: '--help': an option, not a date code\n" + at +
-               "7: a NUL byte in the line\n" + at + "9: 05069999999999: day field out of range\n";
+               "7: a NUL byte in the line\n" + at +
+               "8: '0506-300': a date code is digits only; '-' (byte 5) is not a digit\n" + at +
+               "9: 05069999999999: day field out of range\n" + at +
+               "10: '\\\\506\\x01': a date code is digits only; '\\\\' (byte 1) is not a "
+               "digit\n";
     };
     const struct {
         std::vector<std::string> args;
@@ -315,6 +366,11 @@ TEST(Cli, ListGivesALineForEachCode)
          dates + dates,
          refusals(list) + "hdstamp: /nonexistent/codes.txt: No such file or directory\n" +
              refusals(list)},
+        // A file that cannot be opened, as the only trouble, is a failure.
+        {{"--list", "/nonexistent/codes.txt"},
+         "/dev/null",
+         "",
+         "hdstamp: /nonexistent/codes.txt: No such file or directory\n"},
         // Nothing to read is no failure.
         {{"--list"}, "/dev/null", "", ""},
     };
@@ -342,6 +398,130 @@ TEST(Cli, ListRefusesOverlongLinesAndGoesOn)
     EXPECT_EQ(fine.out, lines("05062\t2004-08-16\n"));
     EXPECT_EQ(fine.err, "");
     EXPECT_EQ(fine.status, 0);
+}
+
+// In a list, a date code is digits: a line that holds any other byte is
+// refused with the first such byte and its place, whether or not its
+// fields would read, and nothing of it is lost in a date.
+TEST(Cli, ListRefusesWhatIsNotDigits)
+{
+    const struct {
+        std::string line;
+        std::string refusal; // after "FILE:1: "
+    } cases[] = {
+        {"ST3500418AS", "'ST3500418AS': a date code is digits only; 'S' (byte 1) is not a digit"},
+        {"Date Code", "'Date Code': a date code is digits only; 'D' (byte 1) is not a digit"},
+        {"n/a.", "'n/a.': a date code is digits only; 'n' (byte 1) is not a digit"},
+        {"05 062", "'05 062': a date code is digits only; ' ' (byte 3) is not a digit"},
+        {"05062,9853", "'05062,9853': a date code is digits only; ',' (byte 6) is not a digit"},
+        {"05062a", "'05062a': a date code is digits only; 'a' (byte 6) is not a digit"},
+        {"-5062", "'-5062': a date code is digits only; '-' (byte 1) is not a digit"},
+        {"05\r062", "'05\\x0d062': a date code is digits only; '\\x0d' (byte 3) is not a digit"},
+        {"\xf0\x9f\x92\xbe"
+         "0506",
+         "'\xf0\x9f\x92\xbe"
+         "0506': a date code is digits only; '\\xf0' (byte 1) is not a digit"},
+        // Its day field would not fit either; what is not digits is said.
+        {"0506a99999999999",
+         "'0506a99999999999': a date code is digits only; 'a' (byte 5) is not a digit"},
+        // Too short, or an option, is said as such.
+        {"ab", "'ab': a date code has at least four characters, YYWD or YYWWD; hdstamp --help "
+               "explains it"},
+    };
+    for (const auto& c : cases) {
+        const TempFile list(c.line + "\r\n05062\n");
+        const Outcome run = hdstamp({"--list", list.path()});
+        EXPECT_EQ(run.out, lines("05062\t2004-08-16\n")) << c.line;
+        EXPECT_EQ(run.err, lines("hdstamp: " + list.path() + ":1: " + c.refusal + "\n")) << c.line;
+        EXPECT_EQ(run.status, 1) << c.line;
+    }
+}
+
+// A UTF-8 byte-order mark at the very start of a file or of standard
+// input, as Notepad and spreadsheets write, is not part of the first line;
+// anywhere else it is text, and no digit.
+TEST(Cli, ListSkipsAByteOrderMarkAtTheStart)
+{
+    const std::string mark = "\xef\xbb\xbf";
+    const TempFile list(mark + "05062\r\n" + mark + "9853\n");
+    const std::string refusal = ":2: '" + mark +
+                                "9853': a date code is digits only; '\\xef' (byte 1) is not a "
+                                "digit\n";
+    const Outcome named = hdstamp({"--list", list.path()});
+    EXPECT_EQ(named.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(named.err, lines("hdstamp: " + list.path() + refusal));
+    const Outcome piped = hdstamp({"--list"}, cli::Stdout::file, list.path());
+    EXPECT_EQ(piped.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(piped.err, lines("hdstamp: standard input" + refusal));
+    // Only a whole mark is skipped: the start of one is text.
+    const TempFile partial("\xef\xbb"
+                           "05062\n");
+    EXPECT_EQ(hdstamp({"--list", partial.path()}).err,
+              lines("hdstamp: " + partial.path() + ":1: '\xef\xbb" +
+                    "05062': a date code is digits only; '\\xef' (byte 1) is not a digit\n"));
+}
+
+// The reader's edges: a code across the boundary of its read blocks, lines
+// of exactly the longest length and of one byte more, and a file that can
+// be opened but not read.
+TEST(Cli, ListReadsAcrossItsBlocksAndUpToItsLimits)
+{
+    // 65,536-byte reads: the blank first line ends two bytes before the
+    // first block does, so the code that follows straddles it.
+    const TempFile straddling(std::string(65533, ' ') + "\n05062\n");
+    const Outcome across = hdstamp({"--list", straddling.path()});
+    EXPECT_EQ(across.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(across.err, "");
+
+    const TempFile limits(std::string(131072 - 5, ' ') + "05062\n" + std::string(131073 - 4, ' ') +
+                          "9853\n");
+    const Outcome edge = hdstamp({"--list", limits.path()});
+    EXPECT_EQ(edge.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(edge.err,
+              lines("hdstamp: " + limits.path() + ":2: a line of more than 131072 bytes\n"));
+    EXPECT_EQ(edge.status, 1);
+
+    // A folder opens but does not read (where the system opens one).
+    const cli::TempDir folder;
+    const Outcome unread = hdstamp({"--list", folder.path(), limits.path()});
+    EXPECT_EQ(unread.err.rfind("hdstamp: " + folder.path() + ": ", 0), 0U) << unread.err;
+    EXPECT_EQ(unread.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(unread.status, 1);
+}
+
+// Every file read is closed: more files than the descriptors a process
+// may hold at once all read.
+TEST(Cli, ListClosesEachFileItReads)
+{
+    if (emulated()) {
+        GTEST_SKIP() << "an emulator needs descriptors of its own";
+    }
+    const TempFile list("05062\n");
+    std::vector<std::string> args = {"--list"};
+    std::string dates;
+    for (int i = 0; i < 40; ++i) {
+        args.push_back(list.path());
+        dates += "05062\t2004-08-16\n";
+    }
+    const Outcome run = hdstamp(args, cli::Stdout::file, "/dev/null",
+                                {"/bin/sh", "-c", "ulimit -n 16 && exec \"$@\"", "sh"});
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.out, dates);
+    EXPECT_EQ(run.status, 0);
+}
+
+// A list from a pipe is answered line by line: a program that writes one
+// code and waits for its date gets it before it writes more or closes the
+// pipe. The bound is met only by a program that holds its answer back.
+TEST(Cli, ListAnswersEachLineAsItArrives)
+{
+    cli::Conversation list({"--list"});
+    constexpr int bound_ms = 60000;
+    list.write_text("05062\n");
+    EXPECT_EQ(list.read_line(bound_ms), lines("05062\t2004-08-16\n"));
+    list.write_text("9853\r\n");
+    EXPECT_EQ(list.read_line(bound_ms), lines("9853\t1997-08-12\n"));
+    EXPECT_EQ(list.finish(), 0);
 }
 
 } // namespace

@@ -271,4 +271,38 @@ TEST(ReadCode, OptionsCodesAndRefusals)
     }
 }
 
+// A date code is the digits 0-9 alone: the first other byte is found
+// wherever it is, bytes above ASCII and the NUL among them.
+TEST(FirstNonDigit, FindsTheFirstByteThatIsNoDigit)
+{
+    const struct {
+        std::string_view code;
+        std::size_t at;
+    } cases[] = {
+        {"05062"sv, 5},
+        {"0123456789"sv, 10},
+        {""sv, 0},
+        {"abcde"sv, 0},
+        {"0506a"sv, 4},
+        {"05 062"sv, 2},
+        {"-5062"sv, 0},
+        {"+5062"sv, 0},
+        {"05062,9853"sv, 5},
+        {"05\r062"sv, 2},
+        // The bytes next to the digits in ASCII, and above it.
+        {"05/62"sv, 2},
+        {"05:62"sv, 2},
+        {"0506\xd9"sv, 4},
+        {"\xef\xbb\xbf"
+         "05062"sv,
+         0},
+        {"0506\0"
+         "2"sv,
+         4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hdstamp::first_non_digit(c.code), c.at) << c.code;
+    }
+}
+
 } // namespace

@@ -175,7 +175,8 @@ extern char julian_text[julian_text_size];
 // exits with status 1.
 //
 // The report needs only the day number; the text formats and the fatal
-// path are kept because this is the calendar's published interface.
+// path are the routine's whole contract, which the calendar's tests hold
+// it to.
 [[nodiscard]] const char* day_of_year(int month, int day, int year, int* day_number_out,
                                       int format) noexcept;
 

@@ -19,15 +19,14 @@ inline constexpr const char* weekday_header = "Su Mo Tu We Th Fr Sa";
 // columns from Sunday (1) to Saturday (7), day 1 standing in first_column.
 // The caller chooses the column; nothing here works out the weekday.
 // Months 13..24 are taken as 1..12 of the same year; the report only asks
-// for June, but callers of this interface may count months past December.
+// for June.
 //
 // Returns 0, or -1 without printing anything when month is outside 1..24 or
 // first_column outside 1..7.
 [[nodiscard]] int print_month_calendar(std::FILE* out, int first_column, int month,
                                        int year) noexcept;
 
-// The same, to standard output: the interface's own form, kept beside the
-// stream form the report uses.
+// The same, to standard output.
 [[nodiscard]] int print_month_calendar(int first_column, int month, int year) noexcept;
 
 } // namespace hdstamp

@@ -45,6 +45,12 @@ struct code_fields {
 // can fail so.
 [[nodiscard]] std::optional<code_fields> cut_code(std::string_view code) noexcept;
 
+// Where code first holds a byte other than an ASCII digit 0-9: its
+// position from 0, or code.size() when it holds digits only. A date code is
+// digits; a list refuses anything else, and the argument is read as the
+// report always read it, with a warning.
+[[nodiscard]] std::size_t first_non_digit(std::string_view code) noexcept;
+
 // Whether text (without the white space around it) is an option rather
 // than a code: no date code begins with "--", or with "-" and a letter.
 // A "-" and a digit begins a code (a negative year field).
@@ -58,6 +64,7 @@ enum class refusal {
     option,           // it begins as an option does
     nul_byte,         // a NUL byte in it (a line of a list; no argument holds one)
     too_long,         // longer than max_line_length (a line of a list)
+    not_digits,       // a byte other than a digit in it (a line of a list)
 };
 
 struct code_reading {

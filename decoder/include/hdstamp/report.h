@@ -19,8 +19,7 @@ void print_report(std::FILE* out, std::string_view code, int week_field, int day
                   const manufacture_date& date) noexcept;
 
 // Prints the usage text, which the program prints when it is given no
-// argument. The standard-output form is the calendar interface's own and
-// is kept beside the stream form the program uses.
+// argument; to out, or to standard output.
 void print_usage(std::FILE* out) noexcept;
 void print_usage() noexcept;
 
@@ -41,6 +40,12 @@ void print_escaped(std::FILE* out, std::string_view text) noexcept;
 void print_refusal(std::FILE* err, std::string_view code, refusal why) noexcept;
 void print_refusal(std::FILE* err, std::string_view file, unsigned long long line,
                    std::string_view code, refusal why) noexcept;
+
+// Prints to err the warning for an argument that is not all digits (its
+// report is printed all the same): it names the code and its first byte
+// that is not a digit, escaped as print_escaped does, bytes above ASCII
+// as \xNN. code holds a byte that is not a digit.
+void print_not_digits_warning(std::FILE* err, std::string_view code) noexcept;
 
 // Prints to err the line that refuses an unknown option.
 void print_unknown_option(std::FILE* err, std::string_view option) noexcept;
