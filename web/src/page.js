@@ -1,5 +1,5 @@
 // The page: every answer it shows is what hdstamp.wasm, the command-line
-// program built for WASI, writes for what was typed.
+// program built for WASI, writes for what was typed or opened.
 import { ConsoleStdout, File, OpenFile, WASI } from '@bjorn3/browser_wasi_shim';
 import { argumentCalls } from './wasi_args.mjs';
 
@@ -23,7 +23,20 @@ async function compileProgram() {
   return WebAssembly.compile(await new Response(stream).arrayBuffer());
 }
 
+// Standard output and error as the program sees a pipe. The shim's console
+// is a terminal to it, so it wrote a line at a time, a call into the page
+// for each: a million lines took seconds. To a pipe it writes whole
+// buffers, as it does in a shell.
+class Pipe extends ConsoleStdout {
+  fd_fdstat_get() {
+    const stat = super.fd_fdstat_get();
+    stat.fdstat.fs_filetype = 0; // WASI's "unknown": no character device
+    return stat;
+  }
+}
+
 function joined(chunks) {
+  if (chunks.length === 1) return chunks[0];
   const all = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
   let at = 0;
   for (const c of chunks) {
@@ -34,17 +47,19 @@ function joined(chunks) {
 }
 
 // One run of the program, as `hdstamp ARGS... < input` runs in a terminal:
-// its standard output, standard error and exit status. Arguments are
-// strings, passed as their UTF-8 bytes, as a UTF-8 terminal passes them.
+// its standard output and standard error, as bytes and as text, and its
+// exit status. Arguments are strings, passed as their UTF-8 bytes, as a
+// UTF-8 terminal passes them; input is a string (sent as UTF-8) or bytes.
 // A run is synchronous, a fresh instance of the compiled program each time,
 // so that an answer is on the page in the same task as the keystroke.
 function hdstamp(program, args, input = '') {
   const out = [];
   const err = [];
+  const bytes = typeof input === 'string' ? encoder.encode(input) : input;
   const fds = [
-    new OpenFile(new File(encoder.encode(input), { readonly: true })),
-    new ConsoleStdout((bytes) => out.push(bytes.slice())),
-    new ConsoleStdout((bytes) => err.push(bytes.slice())),
+    new OpenFile(new File(bytes, { readonly: true })),
+    new Pipe((chunk) => out.push(chunk.slice())),
+    new Pipe((chunk) => err.push(chunk.slice())),
   ];
   const wasi = new WASI([], [], fds, { debug: false });
   let instance;
@@ -57,8 +72,22 @@ function hdstamp(program, args, input = '') {
   };
   instance = new WebAssembly.Instance(program, imports);
   const status = wasi.start(instance);
-  const text = (chunks) => new TextDecoder().decode(joined(chunks));
-  return { out: text(out), err: text(err), status };
+  const outBytes = joined(out);
+  const errBytes = joined(err);
+  const decoder = new TextDecoder();
+  return {
+    outBytes, errBytes, status, out: decoder.decode(outBytes), err: decoder.decode(errBytes),
+  };
+}
+
+function run(program, args, input) {
+  try {
+    return hdstamp(program, args, input);
+  } catch (e) {
+    // The program trapped: say so, rather than leave the last answer up.
+    const err = `hdstamp stopped: ${e.message}\n`;
+    return { outBytes: new Uint8Array(0), errBytes: encoder.encode(err), out: '', err, status: -1 };
+  }
 }
 
 // --list's exact date: [+-]YYYY-MM-DD, the year with at least 4 digits.
@@ -71,15 +100,28 @@ const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 
   'September', 'October', 'November', 'December'];
 const weekdays = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
 
-// The browser's own proleptic Gregorian calendar, for the weekday and the
-// month's layout; it reaches 273,790 years either side of 1970.
+// The browser's own proleptic Gregorian calendar, for weekdays, the month's
+// layout and counting days; it reaches 273,790 years either side of 1970.
 function utcDate(year, month, day) {
   const d = new Date(0);
   d.setUTCFullYear(year, month - 1, day);
   return Number.isNaN(d.getTime()) ? null : d;
 }
 
+// "Sunday, 8 August 2004"; without the weekday beyond the browser's reach.
+function writtenOut(date) {
+  const day = `${date.day} ${months[date.month - 1]} ${date.yearText}`;
+  const d = utcDate(date.year, date.month, date.day);
+  return d ? `${weekdays[d.getUTCDay()]}, ${day}` : day;
+}
+
 const $ = (id) => document.getElementById(id);
+
+function element(name, text) {
+  const e = document.createElement(name);
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
 
 function showMonth(date) {
   const first = utcDate(date.year, date.month, 1);
@@ -92,15 +134,14 @@ function showMonth(date) {
   }
   $('month').hidden = false;
   $('month-name').textContent = `${months[date.month - 1]} ${date.yearText}`;
-  let row = document.createElement('tr');
-  for (let i = 0; i < first.getUTCDay(); ++i) row.append(document.createElement('td'));
+  let row = element('tr');
+  for (let i = 0; i < first.getUTCDay(); ++i) row.append(element('td'));
   for (let day = 1; day <= last.getUTCDate(); ++day) {
     if (row.children.length === 7) {
       rows.append(row);
-      row = document.createElement('tr');
+      row = element('tr');
     }
-    const cell = document.createElement('td');
-    cell.textContent = String(day);
+    const cell = element('td', String(day));
     if (day === date.day) {
       cell.className = 'marked';
       cell.setAttribute('aria-current', 'date');
@@ -116,13 +157,25 @@ function reportDate(report) {
   return m && { month: Number(m[1]), day: Number(m[2]), year: Number(m[3]), text: `${m[1]}/${m[2]}/${m[3]}` };
 }
 
-function showGlance(exact, report) {
-  const date = parseIsoDate(exact);
+// The date at a glance: the exact date --list gives, or, for what --list
+// refuses, its reason and no date.
+function showGlance(listed, report) {
+  const date = listed.status === 0 ? parseIsoDate(listed.out.slice(listed.out.lastIndexOf('\t') + 1).trimEnd()) : null;
   $('glance').hidden = date === null;
+  const refused = listed.status !== 0 && listed.err !== '';
+  $('not-code').hidden = !refused;
+  // "hdstamp: standard input:1: " names a list's line; here there is one.
+  $('not-code-reason').textContent = refused ? listed.err.trimEnd().replace(/^hdstamp: standard input:1: /, '') : '';
   if (!date) return;
-  const d = utcDate(date.year, date.month, date.day);
-  const day = `${date.day} ${months[date.month - 1]} ${date.yearText}`;
-  $('exact').textContent = d ? `${weekdays[d.getUTCDay()]}, ${day}` : day;
+  $('exact').textContent = writtenOut(date);
+  // Calculators that count the week and the day from 1 give 7 + 1 days
+  // less: the date the program gives for one week and one day fewer.
+  const exact = utcDate(date.year, date.month, date.day);
+  const earlier = exact && utcDate(date.year, date.month, date.day - 8);
+  $('from-one').hidden = !earlier;
+  $('from-one-date').textContent = earlier
+    ? writtenOut({ year: earlier.getUTCFullYear(), yearText: String(earlier.getUTCFullYear()), month: earlier.getUTCMonth() + 1, day: earlier.getUTCDate() })
+    : '';
   showMonth(date);
   const printed = reportDate(report);
   const differs = printed !== null &&
@@ -152,22 +205,19 @@ function followInAddress(typed) {
   }, 150);
 }
 
-function run(program, args, input) {
-  try {
-    return hdstamp(program, args, input);
-  } catch (e) {
-    // The program trapped: say so, rather than leave the last answer up.
-    return { out: '', err: `hdstamp stopped: ${e.message}\n`, status: -1 };
-  }
+// What the program takes as an option rather than a code: "--" or "-" and
+// a letter, once the white space around it is dropped.
+function optionTyped(typed) {
+  const trimmed = typed.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, '');
+  return /^(--|-[A-Za-z])/.test(trimmed) ? trimmed : null;
 }
 
 function decode(program, typed) {
   busy('answer', true);
+  const hide = (...ids) => ids.forEach((id) => { $(id).hidden = true; });
   if (typed === '') {
     $('empty').hidden = false;
-    $('glance').hidden = true;
-    $('refusal').hidden = true;
-    $('report-box').hidden = true;
+    hide('glance', 'not-code', 'refusal', 'warning', 'option', 'report-box');
   } else {
     const report = run(program, [typed]);
     $('empty').hidden = true;
@@ -175,40 +225,102 @@ function decode(program, typed) {
     $('report-argument').textContent = `'${typed.replaceAll("'", "'\\''")}'`;
     $('report').textContent = report.out;
     $('report-box').hidden = report.out === '';
-    $('refusal').textContent = report.err;
-    $('refusal').hidden = report.err === '';
-    const listed = report.status === 0 ? run(program, ['--list'], `${typed}\n`) : null;
-    const line = listed && listed.status === 0 ? listed.out.replace(/\n$/, '') : '';
-    showGlance(line.slice(line.lastIndexOf('\t') + 1), report.out);
+    // A refusal fails the run; a warning comes with a report.
+    const refused = report.status !== 0;
+    $('refusal').textContent = refused ? report.err : '';
+    $('refusal').hidden = !refused || report.err === '';
+    $('warning').textContent = refused ? '' : report.err;
+    $('warning').hidden = refused || report.err === '';
+    const option = optionTyped(typed);
+    $('option').hidden = option === null;
+    $('option-name').textContent = option ?? '';
+    if (option === null && report.status === 0) {
+      showGlance(run(program, ['--list'], `${typed}\n`), report.out);
+    } else {
+      hide('glance', 'not-code');
+    }
   }
   busy('answer', false);
   followInAddress(typed);
 }
 
-function decodeList(program, text) {
-  busy('list-answer', true);
-  const listed = text === '' ? { out: '', err: '' } : run(program, ['--list'], text);
-  const rows = $('list-rows');
-  rows.replaceChildren();
-  for (const line of listed.out.split('\n').filter((l) => l !== '')) {
-    const tab = line.lastIndexOf('\t');
-    const row = document.createElement('tr');
-    for (const cellText of [line.slice(0, tab), line.slice(tab + 1)]) {
-      const cell = document.createElement('td');
-      cell.textContent = cellText;
-      row.append(cell);
-    }
-    rows.append(row);
+// A long list's answer: a summary, the refused lines, the first rows, and
+// the whole as files. The document holds at most this many rows and
+// refused lines, whatever the list's length.
+const shownRows = 1000;
+
+// The first count lines of text (without their line ends) and how many
+// lines it has in all.
+function firstLines(text, count) {
+  const lines = [];
+  let start = 0;
+  let total = 0;
+  while (start < text.length) {
+    let end = text.indexOf('\n', start);
+    if (end < 0) end = text.length;
+    if (lines.length < count) lines.push(text.slice(start, end));
+    ++total;
+    start = end + 1;
   }
-  $('list-table').hidden = rows.children.length === 0;
-  const refusals = $('list-refusals');
-  refusals.replaceChildren(...listed.err.split('\n').filter((l) => l !== '').map((l) => {
-    const item = document.createElement('li');
-    item.textContent = l;
-    return item;
-  }));
-  refusals.hidden = refusals.children.length === 0;
+  return { lines, total };
+}
+
+// Lines in bytes: a last line without its line end counts.
+function countLines(bytes) {
+  let count = 0;
+  for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) ++count;
+  return bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? count + 1 : count;
+}
+
+let listed = null; // the last list's run, for the download and copy buttons
+const plural = (n, one, many) => `${n.toLocaleString('en')} ${n === 1 ? one : many}`;
+
+function showList(program, input, name) {
+  busy('list-answer', true);
+  const bytes = typeof input === 'string' ? encoder.encode(input) : input;
+  listed = bytes.length === 0 ? null : run(program, ['--list'], bytes);
+  $('list-result').hidden = listed === null;
+  if (listed !== null) {
+    const rows = firstLines(listed.out, shownRows);
+    const refusals = firstLines(listed.err, shownRows);
+    const lines = countLines(bytes);
+    $('list-summary').textContent = `${name}: ${plural(lines, 'line', 'lines')}, `
+      + `${plural(rows.total, 'date', 'dates')}, ${plural(refusals.total, 'refused line', 'refused lines')}`
+      + `${lines > rows.total + refusals.total ? `, ${plural(lines - rows.total - refusals.total, 'blank line', 'blank lines')} skipped` : ''}.`;
+    const refused = $('list-refusals');
+    refused.replaceChildren(...refusals.lines.map((l) => element('li', l)));
+    $('list-refusals-box').hidden = refusals.total === 0;
+    $('list-refusals-more').textContent = refusals.total > shownRows
+      ? `and ${plural(refusals.total - shownRows, 'more refused line', 'more refused lines')}, in the refusals' file.` : '';
+    const table = $('list-rows');
+    table.replaceChildren(...rows.lines.map((line) => {
+      const tab = line.lastIndexOf('\t');
+      const row = element('tr');
+      row.append(element('td', line.slice(0, tab)), element('td', line.slice(tab + 1)));
+      return row;
+    }));
+    $('list-table').hidden = rows.total === 0;
+    $('list-more').textContent = rows.total > shownRows
+      ? `The first ${plural(shownRows, 'date', 'dates')} of ${rows.total.toLocaleString('en')}; all are in the download.` : '';
+    $('download-dates').disabled = rows.total === 0;
+    $('copy-dates').disabled = rows.total === 0;
+    $('download-refusals').disabled = refusals.total === 0;
+    $('copy-status').textContent = '';
+  }
   busy('list-answer', false);
+}
+
+// Saves bytes as a file of the given name, without leaving the page.
+function download(bytes, name, type) {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = element('a');
+  link.href = url;
+  link.download = name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
 // Compiling starts as the page's head is read; the answers wait for its body.
@@ -242,20 +354,70 @@ async function main() {
   $('starting').hidden = true;
   // The month's head, Su to Sa as in the report, each with its full name.
   $('weekdays').replaceChildren(...weekdays.map((name) => {
-    const cell = document.createElement('th');
+    const cell = element('th', name.slice(0, 2));
     cell.scope = 'col';
     cell.abbr = name;
-    cell.textContent = name.slice(0, 2);
     return cell;
   }));
   const box = $('code');
   const list = $('list');
   box.addEventListener('input', () => decode(program, box.value));
-  list.addEventListener('input', () => decodeList(program, list.value));
+
+  // The list box is decoded once typing pauses, or at once for a paste or
+  // a drop: never the whole list at every keystroke.
+  let listTimer = 0;
+  const decodeBox = () => {
+    clearTimeout(listTimer);
+    showList(program, list.value, 'The list');
+  };
+  list.addEventListener('input', (e) => {
+    clearTimeout(listTimer);
+    busy('list-answer', true);
+    if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') decodeBox();
+    else listTimer = setTimeout(decodeBox, 300);
+  });
+
+  // A file of codes is read here and never leaves the page; it does not
+  // pass through the box.
+  const openFile = async (file) => {
+    busy('list-answer', true);
+    clearTimeout(listTimer);
+    showList(program, new Uint8Array(await file.arrayBuffer()), file.name);
+  };
+  $('file').addEventListener('change', () => {
+    const file = $('file').files[0];
+    if (file) openFile(file);
+  });
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer?.types.includes('Files')) e.preventDefault();
+  });
+  document.addEventListener('drop', (e) => {
+    const file = e.dataTransfer?.files[0];
+    if (!file) return;
+    e.preventDefault();
+    openFile(file);
+  });
+
+  $('download-dates').addEventListener('click', () => {
+    if (listed) download(listed.outBytes, 'hdstamp-list.tsv', 'text/tab-separated-values');
+  });
+  $('download-refusals').addEventListener('click', () => {
+    if (listed) download(listed.errBytes, 'hdstamp-refused.txt', 'text/plain');
+  });
+  $('copy-dates').addEventListener('click', async () => {
+    if (!listed) return;
+    try {
+      await navigator.clipboard.writeText(listed.out);
+      $('copy-status').textContent = `Copied ${plural(countLines(listed.outBytes), 'line', 'lines')}.`;
+    } catch (e) {
+      $('copy-status').textContent = `Could not copy: ${e.message}. Download the dates instead.`;
+    }
+  });
+
   const linked = new URL(window.location.href).searchParams.get('code');
   if (linked !== null) box.value = linked;
   decode(program, box.value);
-  decodeList(program, list.value);
+  showList(program, list.value, 'The list');
   document.documentElement.dataset.ready = HDSTAMP_VERSION;
 }
 

@@ -11,7 +11,7 @@
 //   HDSTAMP_FIXTURES      the command-line tests' fixtures
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
@@ -36,7 +36,7 @@ const screenshots = need('HDSTAMP_SCREENSHOTS');
 // to stand for its bytes.
 const strict = new TextDecoder('utf-8', { fatal: true });
 function hdstamp(args, input = '') {
-  const run = spawnSync(native, args, { input: Buffer.from(input, 'utf8') });
+  const run = spawnSync(native, args, { input: Buffer.from(input, 'utf8'), maxBuffer: 1 << 28 });
   if (run.error) throw run.error;
   return { out: strict.decode(run.stdout), err: strict.decode(run.stderr), status: run.status };
 }
@@ -82,6 +82,13 @@ before(async () => {
     document.addEventListener('securitypolicyviolation', (e) => {
       window.hdstampViolations = [...(window.hdstampViolations ?? []), e.violatedDirective];
     });
+    // What the page offers as downloads, kept for the test to read back.
+    const make = URL.createObjectURL.bind(URL);
+    window.hdstampBlobs = [];
+    URL.createObjectURL = (blob) => {
+      window.hdstampBlobs.push(blob);
+      return make(blob);
+    };
   });
 });
 
@@ -145,7 +152,13 @@ async function shown() {
     const $ = (id) => document.getElementById(id);
     return {
       out: $('report-box').hidden ? '' : $('report').textContent,
-      err: $('refusal').hidden ? '' : $('refusal').textContent,
+      // A refusal instead of the report, or a warning beside it.
+      err: !$('refusal').hidden ? $('refusal').textContent
+        : !$('report-box').hidden && !$('warning').hidden ? $('warning').textContent : '',
+      refused: !$('refusal').hidden,
+      notCode: $('not-code').hidden ? null : $('not-code-reason').textContent,
+      fromOne: $('glance').hidden || $('from-one').hidden ? null : $('from-one-date').textContent,
+      option: $('option').hidden ? null : $('option-name').textContent,
       exact: $('glance').hidden ? null : $('exact').textContent,
       differs: $('differs').hidden ? null : $('differs').textContent,
       marked: [...document.querySelectorAll('#month-days [aria-current="date"]')].map((c) => c.textContent),
@@ -157,6 +170,12 @@ async function shown() {
 
 const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
   'September', 'October', 'November', 'December'];
+
+// The list's reason for refusing what was typed as one line, or null.
+function listReason(code) {
+  const listed = hdstamp(['--list'], `${code}\n`);
+  return listed.status === 0 ? null : listed.err.trimEnd().replace(/^hdstamp: standard input:1: /, '');
+}
 
 // What the page should say at a glance: the exact date --list gives.
 function exactOf(code) {
@@ -184,6 +203,9 @@ describe('one code', () => {
     '05062', '9853', '050612', 'abcde', '0506-99999', '%n%s', ' 9853', '\t05062 ',
     // Refusals, and options typed into the box.
     '12', '-1', '--verison', '--help', '-h', '--version', '--list', '--', '05069999999999',
+    // What a list refuses as no code, but the argument reads with a warning.
+    'ST3500418AS', 'Date Code', '05 062', '05062,9853', '05062a', '-5062', '05\t062',
+    '\u{1F4BE}\u{1F4BE}', 'ü'.repeat(50),
     // The day field's ends: dates millions of years away, beyond the
     // browser's own calendar.
     '05062147483647', '0506-2147483648',
@@ -204,7 +226,13 @@ describe('one code', () => {
       const now = await shown();
       assert.equal(now.out, expected.out);
       assert.equal(now.err, expected.err);
-      const exact = expected.status === 0 ? exactOf(code) : null;
+      // A refusal stands instead of the report, a warning beside it.
+      assert.equal(now.refused, expected.status !== 0 && expected.err !== '');
+      const option = /^[ \t\n\v\f\r]*(--|-[A-Za-z])/.test(code);
+      assert.equal(now.option !== null, option);
+      const exact = expected.status === 0 && !option ? exactOf(code) : null;
+      // What the list refuses is said to be no code, with its reason.
+      assert.equal(now.notCode, expected.status === 0 && !option ? listReason(code) : null);
       if (exact === null) {
         assert.equal(now.exact, null);
         return;
@@ -221,6 +249,13 @@ describe('one code', () => {
       }
       const weekday = date.toLocaleDateString('en-GB', { weekday: 'long', timeZone: 'UTC' });
       assert.equal(now.exact, `${weekday}, ${day}`);
+      // Counting the week and the day from 1: seven days and one earlier.
+      const early = new Date(date.getTime() - 8 * 86400000);
+      if (!Number.isNaN(early.getTime())) {
+        const earlyWeekday = early.toLocaleDateString('en-GB', { weekday: 'long', timeZone: 'UTC' });
+        assert.equal(now.fromOne, `${earlyWeekday}, ${early.getUTCDate()} `
+          + `${months[early.getUTCMonth()]} ${early.getUTCFullYear()}`);
+      }
       assert.deepEqual(now.marked, [String(exact.day)]);
       assert.equal(now.monthName, `${months[exact.month - 1]} ${exact.year}`);
     });
@@ -231,9 +266,9 @@ describe('one code', () => {
     const now = await shown();
     assert.equal(now.exact, 'Sunday, 31 December 2000');
     assert.match(now.differs, /prints 01\/01\/2001\./);
-    assert.match(await tab.$eval('#glance .note', (p) => p.textContent), /from 1 give a date 8 days\s+earlier/);
     await typeCode('05062');
     assert.equal((await shown()).differs, null);
+    assert.equal((await shown()).fromOne, 'Sunday, 8 August 2004');
   });
 
   test('markup typed into the box adds no element and opens no dialog', async () => {
@@ -308,16 +343,112 @@ describe('a link', () => {
 describe('many codes', () => {
   before(() => open());
 
-  test('a pasted list gives what --list gives', async () => {
-    const text = '05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\n68011';
+  // The native program's bytes, for what the page offers as a file.
+  function nativeList(input) {
+    const run = spawnSync(native, ['--list'], { input, maxBuffer: 1 << 28 });
+    if (run.error) throw run.error;
+    return run;
+  }
+  const rowsShown = () => tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
+  const refusalsShown = () => tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
+  // The bytes of the file the button offers: the Blob the page made.
+  async function downloaded(button) {
+    const before = await tab.evaluate(() => window.hdstampBlobs.length);
+    await tab.click(button);
+    await waitFor(`a file from ${button}`, answerBound, (n) => window.hdstampBlobs.length > n, before);
+    const bytes = await tab.evaluate(async () =>
+      [...new Uint8Array(await window.hdstampBlobs.at(-1).arrayBuffer())]);
+    return Buffer.from(bytes);
+  }
+
+  // CRLF lines, refused lines of every kind, bytes above ASCII, a
+  // byte-order mark at the start.
+  const mixed = '\ufeff05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\nST3500418AS\r\n'
+    + 'é05062\r\n05 062\r\n\\506\r\n68011';
+
+  test('a pasted list gives what --list gives, and its files are its bytes', async () => {
+    await paste(tab, '#list', mixed);
+    await settled();
+    const expected = nativeList(Buffer.from(mixed, 'utf8'));
+    assert.deepEqual(await rowsShown(), strict.decode(expected.stdout).split('\n').filter((l) => l !== ''));
+    assert.deepEqual(await refusalsShown(), strict.decode(expected.stderr).split('\n').filter((l) => l !== ''));
+    assert.deepEqual(await downloaded('#download-dates'), expected.stdout);
+    assert.deepEqual(await downloaded('#download-refusals'), expected.stderr);
+    assert.match(await tab.$eval('#list-summary', (p) => p.textContent),
+      /^The list: 11 lines, 3 dates, 7 refused lines, 1 blank line skipped\.$/);
+  });
+
+  test('an opened file gives what --list gives for it, without the box', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-file-'));
+    try {
+      const file = join(folder, 'codes.txt');
+      writeFileSync(file, mixed, 'utf8');
+      await paste(tab, '#list', '');
+      const input = await tab.$('#file');
+      await input.uploadFile(file);
+      await waitFor('the opened file\'s summary', answerBound,
+        () => document.getElementById('list-summary').textContent.startsWith('codes.txt:'));
+      await settled();
+      const expected = nativeList(readFileSync(file));
+      assert.deepEqual(await downloaded('#download-dates'), expected.stdout);
+      assert.deepEqual(await refusalsShown(), strict.decode(expected.stderr).split('\n').filter((l) => l !== ''));
+      assert.equal(await tab.$eval('#list', (box) => box.value), '');
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  test('a list of 100,000 codes shows its summary and its first rows only', async () => {
+    const lines = Array.from({ length: 100000 }, (_, i) => (i % 100 === 99 ? 'n/a' :
+      `${String(i % 100).padStart(2, '0')}${String(i % 53).padStart(2, '0')}${i % 7}`));
+    const text = `${lines.join('\r\n')}\r\n`;
     await paste(tab, '#list', text);
     await settled();
-    const expected = hdstamp(['--list'], text);
-    const rows = await tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
-    const refusals = await tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
-    assert.deepEqual(rows, expected.out.split('\n').filter((l) => l !== ''));
-    assert.deepEqual(refusals, expected.err.split('\n').filter((l) => l !== ''));
-    assert.ok(refusals.length >= 2);
+    const counts = await tab.evaluate(() => ({
+      rows: document.querySelectorAll('#list-rows tr').length,
+      refusals: document.querySelectorAll('#list-refusals li').length,
+      summary: document.getElementById('list-summary').textContent,
+      more: document.getElementById('list-more').textContent,
+    }));
+    assert.ok(counts.rows <= 1000, `${counts.rows} rows in the document`);
+    assert.ok(counts.refusals <= 1000, `${counts.refusals} refused lines in the document`);
+    assert.equal(counts.summary, 'The list: 100,000 lines, 99,000 dates, 1,000 refused lines.');
+    assert.match(counts.more, /of 99,000; all are in the download\./);
+    assert.deepEqual(await downloaded('#download-dates'), nativeList(Buffer.from(text)).stdout);
+    // The code box answers as it does with an empty list.
+    await typeCode('9853');
+    assert.equal((await shown()).out, hdstamp(['9853']).out);
+    await paste(tab, '#list', '');
+    await settled();
+  });
+
+  test('typing into the list box waits for a pause, then answers', async () => {
+    await paste(tab, '#list', '');
+    await tab.focus('#list');
+    await tab.keyboard.type('05062\n12\n');
+    await settled();
+    assert.deepEqual(await rowsShown(), ['05062\t2004-08-16']);
+  });
+});
+
+describe('a page that cannot start', () => {
+  test('says so, in the page', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-broken-'));
+    try {
+      // The program's bytes damaged: it does not compile.
+      const text = readFileSync(need('HDSTAMP_PAGE'), 'utf8')
+        .replace(/(<script type="application\/octet-stream" id="program">)[^<]{64}/, '$1' + 'A'.repeat(64));
+      const broken = join(folder, 'broken.html');
+      writeFileSync(broken, text);
+      await tab.goto(pathToFileURL(broken).href);
+      await waitFor('the page to say it cannot start', startBound,
+        () => document.documentElement.dataset.failed !== undefined);
+      const said = await tab.$eval('#failed', (p) => (p.hidden ? '' : p.textContent));
+      assert.match(said, /^hdstamp could not start: /);
+      assert.equal(await tab.$eval('#starting', (p) => p.hidden), true);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
 
@@ -363,10 +494,30 @@ describe('anyone can use it', () => {
       assert.ok(wide <= width, `${wide} px wide`);
       await typeCode('12');
       assert.deepEqual(await axe(), []);
+      // Not a code: the list's reason, and the report with its warning.
+      await typeCode('abcde');
+      assert.deepEqual(await axe(), []);
+      // Nothing typed makes the page wider than the window.
+      for (const code of [`0506${'0'.repeat(128 * 1024 - 6)}2`, 'ü'.repeat(50), '\u{1F4BE}'.repeat(40)]) {
+        await typeCode(code);
+        const widest = await tab.evaluate(() => document.documentElement.scrollWidth);
+        assert.ok(widest <= width, `${widest} px wide for a code of ${code.length} characters`);
+      }
       await typeCode('05062');
       if (width !== 320) {
         mkdirSync(screenshots, { recursive: true });
         await tab.screenshot({ path: join(screenshots, `${kind}-${width}.png`), fullPage: true });
+      }
+      if (width === 1024) {
+        // A long list's answer: its summary, its refused lines, its first rows.
+        const codes = Array.from({ length: 2400 }, (_, i) => (i % 400 === 7 ? 'ST3500418AS'
+          : `${String(i % 100).padStart(2, '0')}${String(i % 53).padStart(2, '0')}${i % 7}`));
+        await paste(tab, '#list', codes.join('\n'));
+        await settled();
+        assert.deepEqual(await axe(), []);
+        const section = await tab.$('#many-heading');
+        await section.evaluate((h) => h.scrollIntoView());
+        await tab.screenshot({ path: join(screenshots, `${kind}-${width}-list.png`) });
       }
     });
   }
