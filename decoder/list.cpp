@@ -55,9 +55,6 @@ public:
     // followed it.
     void take(const char* piece, std::size_t size, bool ends_line) noexcept
     {
-        if (std::memchr(piece, '\0', size) != nullptr) {
-            has_nul_ = true;
-        }
         if (length_ <= max_line_length) {
             // One byte past the limit is kept, to know the line is too long.
             const std::size_t room = max_line_length + 1 - length_;
@@ -80,7 +77,6 @@ public:
         const std::size_t kept = length_ <= max_line_length ? length_ : max_line_length + 1;
         answer({line_, kept});
         length_ = 0;
-        has_nul_ = false;
         pending_ = false;
     }
 
@@ -93,20 +89,23 @@ private:
         code_reading reading{};
         if (line.size() > max_line_length) {
             why = refusal::too_long;
-        } else if (has_nul_) {
-            why = refusal::nul_byte;
         } else {
             reading = read_code(line);
             if (reading.code.empty()) {
                 return; // a blank line
             }
             why = reading.why;
-            // A date code is digits. What begins as an option or is too
-            // short is named as such; anything else that holds another
-            // byte is refused for it, even where its fields would read.
-            if ((why == refusal::none || why == refusal::day_out_of_range) &&
-                first_non_digit(reading.code) < reading.code.size()) {
-                why = refusal::not_digits;
+            // A date code is digits. A NUL byte is neither a digit nor white
+            // space, so a line that holds one holds it inside its code, and
+            // that is said first; what begins as an option or is too short
+            // is named as such; anything else that holds another byte is
+            // refused for it, even where its fields would read.
+            if (first_non_digit(reading.code) < reading.code.size()) {
+                if (std::memchr(reading.code.data(), '\0', reading.code.size()) != nullptr) {
+                    why = refusal::nul_byte;
+                } else if (why == refusal::none || why == refusal::day_out_of_range) {
+                    why = refusal::not_digits;
+                }
             }
         }
         if (why != refusal::none) {
@@ -133,8 +132,7 @@ private:
     char* line_;                    // max_line_length + 1 bytes
     std::size_t length_ = 0;        // of the current line, kept or not
     unsigned long long number_ = 0; // of the current line, from 1
-    bool has_nul_ = false;
-    bool pending_ = false; // something of the current line was read
+    bool pending_ = false;          // something of the current line was read
     bool refused_ = false;
     int write_cause_ = 0;
 };

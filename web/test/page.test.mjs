@@ -190,6 +190,8 @@ describe('one code', () => {
   before(() => open());
 
   test('an empty box explains, and refuses nothing', async () => {
+    // The licences' comment after the doctype keeps the page in standards mode.
+    assert.equal(await tab.evaluate(() => document.compatMode), 'CSS1Compat');
     const now = await shown();
     assert.equal(now.empty, true);
     assert.equal(now.err, '');
@@ -291,6 +293,10 @@ describe('the file', () => {
     const notices = /^<!--\n([^]*?)-->$/m.exec(text)?.[1] ?? '';
     assert.ok(notices.includes(shim), 'the shim\'s MIT licence');
     assert.match(notices, /^hdstamp \S+: Copyright \(c\) \d{4} the hdstamp developers\. MIT licence/);
+    // At the top of the file, as the page's footer says: right after the
+    // doctype (a comment before it would put browsers in quirks mode),
+    // before the program and the script.
+    assert.ok(text.startsWith('<!doctype html>\n<!--\n'), 'the licences right after the doctype');
   });
 });
 
