@@ -176,6 +176,18 @@ inline std::vector<std::string> command_line(const std::vector<std::string>& arg
     return words;
 }
 
+// The argument vector of words, for posix_spawn: pointers into words, then
+// a null pointer.
+inline std::vector<char*> argv_of(std::vector<std::string>& words)
+{
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // Runs the program with args after its name, its standard input read from
 // the file input, started through the words of before where there are any.
 inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdout::file,
@@ -187,11 +199,7 @@ inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdo
     const std::string err_path = dir.path() + "/err";
 
     std::vector<std::string> words = command_line(args, before);
-    std::vector<char*> argv;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argv_of(words);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -241,11 +249,7 @@ public:
             throw std::runtime_error("pipe failed");
         }
         std::vector<std::string> words = command_line(args);
-        std::vector<char*> argv;
-        for (std::string& w : words) {
-            argv.push_back(w.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = argv_of(words);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
