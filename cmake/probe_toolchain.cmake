@@ -4,6 +4,9 @@
 # toolchain's own message where its compiler is missing.
 #   cmake -DTOOLCHAIN=<file> -DBUILD_DIR=<its build folder> -DOUT=<file>
 #         -P probe_toolchain.cmake
+# The policies of a configure, so that find_program finds what a build
+# would (a file it cannot execute is no program).
+cmake_minimum_required(VERSION 3.25)
 set(CMAKE_BINARY_DIR "${BUILD_DIR}")
 include("${TOOLCHAIN}")
 set(text "")
