@@ -5,11 +5,11 @@
 //     node <it>/node_modules/eslint/bin/eslint.js --config web/eslint.config.mjs \
 //       web bench cmake/emulators
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { resolve } from 'node:path';
 
 const folder = process.env.HDSTAMP_NODE_MODULES;
 if (!folder) throw new Error('HDSTAMP_NODE_MODULES is not set');
-const require = createRequire(join(folder, 'package.json'));
+const require = createRequire(resolve(folder, 'package.json'));
 const js = require('@eslint/js');
 const globals = require('globals');
 

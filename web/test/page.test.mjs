@@ -35,9 +35,14 @@ const screenshots = need('HDSTAMP_SCREENSHOTS');
 // The native program's answer; its output must be UTF-8 for the page's text
 // to stand for its bytes.
 const strict = new TextDecoder('utf-8', { fatal: true });
-function hdstamp(args, input = '') {
-  const run = spawnSync(native, args, { input: Buffer.from(input, 'utf8'), maxBuffer: 1 << 28 });
+// The native program's bytes: input a string (sent as UTF-8) or a Buffer.
+function nativeRun(args, input) {
+  const run = spawnSync(native, args, { input: Buffer.from(input), maxBuffer: 1 << 28 });
   if (run.error) throw run.error;
+  return run;
+}
+function hdstamp(args, input = '') {
+  const run = nativeRun(args, input);
   return { out: strict.decode(run.stdout), err: strict.decode(run.stderr), status: run.status };
 }
 
@@ -350,11 +355,7 @@ describe('many codes', () => {
   before(() => open());
 
   // The native program's bytes, for what the page offers as a file.
-  function nativeList(input) {
-    const run = spawnSync(native, ['--list'], { input, maxBuffer: 1 << 28 });
-    if (run.error) throw run.error;
-    return run;
-  }
+  const nativeList = (input) => nativeRun(['--list'], input);
   const rowsShown = () => tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
   const refusalsShown = () => tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
   // The bytes of the file the button offers: the Blob the page made.
