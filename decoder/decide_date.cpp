@@ -1,6 +1,10 @@
 #include "hdstamp/decide_date.h"
 
 #include "hdstamp/calendar.h"
+#include "hdstamp/read_code.h"
+
+#include <climits>
+#include <ctime>
 
 namespace hdstamp {
 
@@ -55,6 +59,34 @@ exact_date decide_exact_date(int year_field, int week_field, int day_field) noex
     exact_date date{};
     static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
     return date;
+}
+
+long long today_from_clock() noexcept
+{
+    const std::time_t now = std::time(nullptr);
+    if (now == static_cast<std::time_t>(-1)) {
+        return LLONG_MAX;
+    }
+    // time_t counts seconds from 1970-01-01 UTC, leap seconds left out, on
+    // every system the program is built for.
+    constexpr long long seconds_a_day = 86400;
+    return detail::floor_div(static_cast<long long>(now), seconds_a_day);
+}
+
+date_to_come judge_to_come(std::string_view code, const exact_date& date, long long today) noexcept
+{
+    date_to_come judged{};
+    judged.to_come = days_from_civil(date.month, date.day, date.year) > today;
+    if (!judged.to_come || code.size() != 4) {
+        return judged;
+    }
+    const char zero_form[] = {'0', code[0], code[1], code[2], code[3]};
+    if (const std::optional<code_fields> f = cut_code({zero_form, sizeof zero_form})) {
+        judged.zero_form = decide_exact_date(f->year_field, f->week_field, f->day_field);
+        const exact_date& z = judged.zero_form;
+        judged.zero_form_dated = days_from_civil(z.month, z.day, z.year) <= today;
+    }
+    return judged;
 }
 
 } // namespace hdstamp

@@ -3,71 +3,59 @@
 #include "hdstamp/decide_date.h"
 #include "hdstamp/read_code.h"
 #include "hdstamp/report.h"
+#include "hdstamp/system.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
-
-#if defined(_WIN32)
-#include <io.h>
-#else
-#include <unistd.h>
-#endif
 
 namespace hdstamp {
 
 namespace {
 
-// Reads what in's descriptor has now, up to size bytes, waiting only while
-// it has nothing: a pipe fed one line at a time gives each line as it
-// comes, where fread would wait for a whole buffer. Returns the bytes read,
-// 0 at the end, or -1 with errno set. in's own buffer is never used.
-long read_some(std::FILE* in, char* buffer, std::size_t size) noexcept
-{
-#if defined(_WIN32)
-    const unsigned most = size < INT_MAX ? static_cast<unsigned>(size) : unsigned{INT_MAX};
-    return _read(_fileno(in), buffer, most);
-#else
-    for (;;) {
-        const ssize_t got = read(fileno(in), buffer, size);
-        if (got >= 0 || errno != EINTR) {
-            return static_cast<long>(got);
-        }
-    }
-#endif
-}
-
-// The UTF-8 byte-order mark that Notepad and spreadsheets write at the
-// start of a text file: not part of its first line.
-constexpr char byte_order_mark[] = "\xef\xbb\xbf";
-constexpr std::size_t byte_order_mark_size = sizeof byte_order_mark - 1;
-
+// Answers a list's text, UTF-8 by now, line by line: each line's date, or
+// why it is refused.
 class list_reader {
 public:
-    list_reader(std::string_view name, std::FILE* out, std::FILE* err, char* line) noexcept
-        : name_(name), out_(out), err_(err), line_(line)
+    list_reader(std::string_view name, std::FILE* out, std::FILE* err, const list_options& options,
+                char* line) noexcept
+        : name_(name), out_(out), err_(err), options_(options), line_(line)
     {
     }
 
-    // Takes the next piece of the current line; ends_line when a line end
-    // followed it.
-    void take(const char* piece, std::size_t size, bool ends_line) noexcept
+    // Takes text: the rest of the current line and any lines after it.
+    // False once out has refused a write, when nothing more is taken.
+    [[nodiscard]] bool feed(const char* at, std::size_t size) noexcept
     {
-        if (length_ <= max_line_length) {
-            // One byte past the limit is kept, to know the line is too long.
-            const std::size_t room = max_line_length + 1 - length_;
-            std::memcpy(line_ + length_, piece, size < room ? size : room);
-        }
-        length_ += size; // never near SIZE_MAX: it counts bytes read
-        pending_ = true;
-        if (ends_line) {
+        const char* const end = at + size;
+        while (at < end) {
+            const auto* newline =
+                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+            const char* const stop = newline != nullptr ? newline : end;
+            take(at, static_cast<std::size_t>(stop - at));
+            if (newline == nullptr) {
+                break;
+            }
             end_line();
+            if (std::ferror(out_) != 0) {
+                return false;
+            }
+            at = newline + 1;
         }
+        return true;
     }
 
-    // Ends the current line, if anything of it was read.
+    // Marks the current line as one that cannot be text of its encoding:
+    // it is refused for that (its first such flaw), whatever else it holds.
+    void flaw(refusal why) noexcept
+    {
+        flaw_ = flaw_ == refusal::none ? why : flaw_;
+        pending_ = true;
+    }
+
+    // Ends the current line, if anything of it was read: the last line of
+    // an input without its line end.
     void end_line() noexcept
     {
         if (!pending_) {
@@ -78,85 +66,308 @@ public:
         answer({line_, kept});
         length_ = 0;
         pending_ = false;
+        flaw_ = refusal::none;
     }
 
-    bool refused() const noexcept { return refused_; }
+    [[nodiscard]] bool refused() const noexcept { return refused_; }
+    [[nodiscard]] int write_cause() const noexcept { return write_cause_; }
 
 private:
+    void take(const char* piece, std::size_t size) noexcept
+    {
+        if (length_ <= max_line_length) {
+            // One byte past the limit is kept, to know the line is too long.
+            const std::size_t room = max_line_length + 1 - length_;
+            std::memcpy(line_ + length_, piece, size < room ? size : room);
+        }
+        length_ += size; // never near SIZE_MAX: it counts bytes read
+        pending_ = true;
+    }
+
+    // Why line is refused, refusal::none for a code with its date; reading
+    // holds the code.
+    [[nodiscard]] refusal judge(std::string_view line, code_reading& reading) const noexcept
+    {
+        if (line.size() > max_line_length) {
+            reading.code = strip_white_space(line);
+            return refusal::too_long;
+        }
+        reading = read_code(line);
+        if (flaw_ != refusal::none) {
+            return flaw_;
+        }
+        if (reading.code.empty()) {
+            return refusal::none; // a blank line
+        }
+        // A date code is digits. A NUL byte is neither a digit nor white
+        // space, so a line that holds one holds it inside its code, and
+        // that is said first; what begins as an option or is too short is
+        // named as such; anything else that holds another byte is refused
+        // for it, even where its fields would read.
+        if (first_non_digit(reading.code) < reading.code.size()) {
+            if (std::memchr(reading.code.data(), '\0', reading.code.size()) != nullptr) {
+                return refusal::nul_byte;
+            }
+            if (reading.why == refusal::none || reading.why == refusal::day_out_of_range) {
+                return refusal::not_digits;
+            }
+        }
+        return reading.why;
+    }
+
     void answer(std::string_view line) noexcept
     {
-        refusal why = refusal::none;
         code_reading reading{};
-        if (line.size() > max_line_length) {
-            why = refusal::too_long;
-        } else {
-            reading = read_code(line);
-            if (reading.code.empty()) {
-                return; // a blank line
-            }
-            why = reading.why;
-            // A date code is digits. A NUL byte is neither a digit nor white
-            // space, so a line that holds one holds it inside its code, and
-            // that is said first; what begins as an option or is too short
-            // is named as such; anything else that holds another byte is
-            // refused for it, even where its fields would read.
-            if (first_non_digit(reading.code) < reading.code.size()) {
-                if (std::memchr(reading.code.data(), '\0', reading.code.size()) != nullptr) {
-                    why = refusal::nul_byte;
-                } else if (why == refusal::none || why == refusal::day_out_of_range) {
-                    why = refusal::not_digits;
-                }
-            }
-        }
-        if (why != refusal::none) {
-            print_refusal(err_, name_, number_, reading.code, why);
-            refused_ = true;
-            return;
-        }
-        const code_fields& f = reading.fields;
+        const refusal why = judge(line, reading);
         errno = 0;
-        print_list_line(out_, reading.code,
-                        decide_exact_date(f.year_field, f.week_field, f.day_field));
+        if (why != refusal::none) {
+            refused_ = true;
+            if (options_.table) {
+                print_table_refusal(out_, reading.code, why);
+            } else if (flush_out()) {
+                print_refusal(err_, name_, number_, reading.code, why);
+            }
+        } else if (reading.code.empty()) {
+            if (options_.table) {
+                print_table_blank(out_);
+            }
+        } else {
+            answer_code(reading);
+        }
         if (std::ferror(out_) != 0 && write_cause_ == 0) {
             write_cause_ = errno; // the reason, while it is still the write's
         }
     }
 
-public:
-    int write_cause() const noexcept { return write_cause_; }
+    void answer_code(const code_reading& reading) noexcept
+    {
+        const code_fields& f = reading.fields;
+        const exact_date date = decide_exact_date(f.year_field, f.week_field, f.day_field);
+        const date_to_come judged = judge_to_come(reading.code, date, options_.today);
+        if (options_.table) {
+            print_table_date(out_, reading.code, date, judged);
+            return;
+        }
+        print_list_line(out_, reading.code, date);
+        if (judged.to_come && flush_out()) {
+            print_to_come_warning(err_, name_, number_, reading.code, date, judged);
+        }
+    }
 
-private:
+    // What goes to err follows the lines before it on out, so that both
+    // in one file keep the input's order.
+    bool flush_out() noexcept { return std::fflush(out_) == 0; }
+
     std::string_view name_;
     std::FILE* out_;
     std::FILE* err_;
+    list_options options_;
     char* line_;                    // max_line_length + 1 bytes
     std::size_t length_ = 0;        // of the current line, kept or not
     unsigned long long number_ = 0; // of the current line, from 1
     bool pending_ = false;          // something of the current line was read
+    refusal flaw_ = refusal::none;  // of the current line's encoding
     bool refused_ = false;
     int write_cause_ = 0;
 };
 
+// The byte-order marks that Notepad and spreadsheets write at the start of
+// a text file: UTF-8's, and UTF-16's in either byte order (Excel's
+// "Unicode Text").
+constexpr char utf8_mark[] = "\xef\xbb\xbf";
+constexpr char utf16le_mark[] = "\xff\xfe";
+constexpr char utf16be_mark[] = "\xfe\xff";
+
+// The bytes of a UTF-16 code unit's UTF-8 form, or of a pair's, at most.
+constexpr std::size_t most_utf8_of_unit = 3;
+
+// Turns a list's bytes into the UTF-8 text that list_reader answers: a
+// UTF-8 byte-order mark is dropped, and text that begins with a UTF-16
+// one is read as UTF-16 into UTF-8. Text without a mark is taken as it is.
+class text_decoder {
+public:
+    // wide holds most_utf8_of_unit bytes for every two of the largest
+    // piece fed, and 8 more.
+    text_decoder(list_reader& reader, char* wide) noexcept : reader_(reader), wide_(wide) {}
+
+    // False once out has refused a write.
+    [[nodiscard]] bool feed(const char* at, std::size_t size) noexcept
+    {
+        const char* const end = at + size;
+        while (form_ == form::undecided && at < end) {
+            head_[head_size_++] = *at++;
+            decide(false);
+        }
+        if (form_ == form::undecided) {
+            return true;
+        }
+        if (form_ == form::utf8) {
+            return (head_size_ == 0 || feed_head()) &&
+                   reader_.feed(at, static_cast<std::size_t>(end - at));
+        }
+        return feed_utf16(at, end);
+    }
+
+    // The end of the input. False once out has refused a write.
+    [[nodiscard]] bool finish() noexcept
+    {
+        if (form_ == form::undecided) {
+            decide(true);
+            if (!feed_head()) {
+                return false;
+            }
+        }
+        if (form_ != form::utf16le && form_ != form::utf16be) {
+            return true;
+        }
+        if (high_ != 0) {
+            reader_.flaw(refusal::lone_surrogate);
+            put_replacement();
+        }
+        if (odd_) {
+            reader_.flaw(refusal::odd_last_byte);
+            put_replacement();
+        }
+        return flush_wide();
+    }
+
+private:
+    enum class form { undecided, utf8, utf16le, utf16be };
+
+    // Decides the form from the bytes in head_, once they tell it or, at
+    // the end, whatever they are. A head that is no whole mark is text.
+    void decide(bool at_end) noexcept
+    {
+        const std::string_view head(head_, head_size_);
+        const auto begins = [head](std::string_view mark) {
+            return mark.substr(0, head.size()) == head.substr(0, mark.size());
+        };
+        if (head == utf8_mark) {
+            form_ = form::utf8;
+            head_size_ = 0;
+        } else if (head == utf16le_mark || head == utf16be_mark) {
+            form_ = head == utf16le_mark ? form::utf16le : form::utf16be;
+            head_size_ = 0;
+        } else if (at_end || !(begins(utf8_mark) || begins(utf16le_mark) || begins(utf16be_mark))) {
+            form_ = form::utf8; // head_ is text
+        }
+    }
+
+    bool feed_head() noexcept
+    {
+        const std::size_t size = head_size_;
+        head_size_ = 0;
+        return reader_.feed(head_, size);
+    }
+
+    bool feed_utf16(const char* at, const char* end) noexcept
+    {
+        for (; at < end; ++at) {
+            if (!odd_) {
+                odd_ = true;
+                first_ = static_cast<unsigned char>(*at);
+                continue;
+            }
+            odd_ = false;
+            const unsigned second = static_cast<unsigned char>(*at);
+            const unsigned unit =
+                form_ == form::utf16le ? first_ | (second << 8U) : (first_ << 8U) | second;
+            put_unit(unit);
+        }
+        return flush_wide();
+    }
+
+    void put_unit(unsigned unit) noexcept
+    {
+        const bool is_high = unit >= 0xd800 && unit <= 0xdbff;
+        const bool is_low = unit >= 0xdc00 && unit <= 0xdfff;
+        if (high_ != 0) {
+            const unsigned high = high_;
+            high_ = 0;
+            if (is_low) {
+                put_point(0x10000 + ((high - 0xd800) << 10U) + (unit - 0xdc00));
+                return;
+            }
+            mark_flaw();
+        }
+        if (is_high) {
+            high_ = unit;
+        } else if (is_low) {
+            mark_flaw();
+        } else {
+            put_point(unit);
+        }
+    }
+
+    // Half a surrogate pair, in the line being read: the text before it
+    // goes to the reader first, so that the flaw marks its own line.
+    void mark_flaw() noexcept
+    {
+        static_cast<void>(flush_wide()); // a write error shows in the next flush
+        reader_.flaw(refusal::lone_surrogate);
+        put_replacement();
+    }
+
+    // U+FFFD, the replacement character, where something was no text.
+    void put_replacement() noexcept { put_point(0xfffd); }
+
+    void put_point(unsigned point) noexcept
+    {
+        if (point < 0x80) {
+            wide_[size_++] = static_cast<char>(point);
+        } else if (point < 0x800) {
+            wide_[size_++] = static_cast<char>(0xc0U | (point >> 6U));
+            wide_[size_++] = static_cast<char>(0x80U | (point & 0x3fU));
+        } else if (point < 0x10000) {
+            wide_[size_++] = static_cast<char>(0xe0U | (point >> 12U));
+            wide_[size_++] = static_cast<char>(0x80U | ((point >> 6U) & 0x3fU));
+            wide_[size_++] = static_cast<char>(0x80U | (point & 0x3fU));
+        } else {
+            wide_[size_++] = static_cast<char>(0xf0U | (point >> 18U));
+            wide_[size_++] = static_cast<char>(0x80U | ((point >> 12U) & 0x3fU));
+            wide_[size_++] = static_cast<char>(0x80U | ((point >> 6U) & 0x3fU));
+            wide_[size_++] = static_cast<char>(0x80U | (point & 0x3fU));
+        }
+    }
+
+    bool flush_wide() noexcept
+    {
+        const std::size_t size = size_;
+        size_ = 0;
+        return reader_.feed(wide_, size);
+    }
+
+    list_reader& reader_;
+    char* wide_;
+    std::size_t size_ = 0; // of the UTF-8 text in wide_
+    form form_ = form::undecided;
+    char head_[3] = {};
+    std::size_t head_size_ = 0; // [0, 3]: the bytes that decide the form
+    bool odd_ = false;          // first_ holds a code unit's first byte
+    unsigned first_ = 0;
+    unsigned high_ = 0; // a high surrogate waiting for its pair, or 0
+};
+
+constexpr std::size_t chunk_size = 65536;
+
 } // namespace
 
 list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, std::FILE* err,
-                         int* write_cause) noexcept
+                         const list_options& options, int* write_cause) noexcept
 {
     *write_cause = 0;
     const std::unique_ptr<char[]> line(new (std::nothrow) char[max_line_length + 1]);
-    constexpr std::size_t chunk_size = 65536;
     const std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunk_size]);
-    if (!line || !chunk) {
+    const std::unique_ptr<char[]> wide(
+        new (std::nothrow) char[chunk_size / 2 * most_utf8_of_unit + 8]);
+    if (!line || !chunk || !wide) {
         print_file_error(err, name, ENOMEM);
         return list_outcome::some_refused;
     }
-    list_reader reader(name, out, err, line.get());
-    // How much of a byte-order mark the input began with: [0, 3], until
-    // a byte decides it (mark_decided).
-    std::size_t mark_seen = 0;
-    bool mark_decided = false;
+    list_reader reader(name, out, err, options, line.get());
+    text_decoder decoder(reader, wide.get());
+    bool read_failed = false;
     int read_cause = 0;
-    bool read_error = false;
     for (;;) {
         // What is answered goes out before the next wait for input, so a
         // program that writes a code and waits for its date gets it.
@@ -168,45 +379,22 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
         errno = 0;
         const long got = read_some(in, chunk.get(), chunk_size);
         if (got <= 0) {
-            read_error = got < 0;
+            read_failed = got < 0;
             read_cause = errno;
             break;
         }
-        const char* at = chunk.get();
-        const char* const end = at + got;
-        while (!mark_decided && at < end) {
-            if (*at == byte_order_mark[mark_seen]) {
-                ++at;
-                mark_decided = ++mark_seen == byte_order_mark_size;
-            } else {
-                // Not a mark after all: what looked like one is text.
-                mark_decided = true;
-                if (mark_seen > 0) {
-                    reader.take(byte_order_mark, mark_seen, false);
-                }
-            }
-        }
-        while (at < end) {
-            const auto* newline =
-                static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-            const char* const stop = newline != nullptr ? newline : end;
-            reader.take(at, static_cast<std::size_t>(stop - at), newline != nullptr);
-            if (std::ferror(out) != 0) {
-                *write_cause = reader.write_cause();
-                return list_outcome::write_failed;
-            }
-            at = newline != nullptr ? newline + 1 : end;
+        if (!decoder.feed(chunk.get(), static_cast<std::size_t>(got))) {
+            break;
         }
     }
-    if (!mark_decided && mark_seen > 0) {
-        reader.take(byte_order_mark, mark_seen, false); // the input was a mark's beginning
+    if (std::ferror(out) == 0 && decoder.finish()) {
+        reader.end_line();
     }
-    reader.end_line(); // a last line without its line end
     if (std::ferror(out) != 0) {
         *write_cause = reader.write_cause();
         return list_outcome::write_failed;
     }
-    if (read_error) {
+    if (read_failed) {
         print_file_error(err, name, read_cause);
         return list_outcome::some_refused;
     }

@@ -27,19 +27,87 @@ constexpr std::string_view slice(std::string_view text, std::size_t from, std::s
     return {text.data() + from, to - from};
 }
 
+// Whether the UTF-8 bytes of c (1 to 3 of them) are white space beyond
+// ASCII: what a copy from a web page or a spreadsheet cell brings along
+// around a code. U+0085 next line, U+00A0 no-break space, U+1680 ogham
+// space mark, U+2000-U+200A the typographic spaces, U+200B zero width
+// space, U+2028 line and U+2029 paragraph separators, U+202F narrow
+// no-break space, U+205F medium mathematical space, U+3000 ideographic
+// space and U+FEFF the byte-order mark (a zero width no-break space).
+constexpr bool is_unicode_space(std::string_view c) noexcept
+{
+    if (c.size() == 2) {
+        return c[0] == '\xc2' && (c[1] == '\x85' || c[1] == '\xa0');
+    }
+    if (c.size() != 3) {
+        return false;
+    }
+    const auto last = static_cast<unsigned char>(c[2]);
+    return c == "\xe1\x9a\x80" || c == "\xe2\x81\x9f" || c == "\xe3\x80\x80" ||
+           c == "\xef\xbb\xbf" ||
+           (c.substr(0, 2) == "\xe2\x80" &&
+            (last <= 0x8b || last == 0xa8 || last == 0xa9 || last == 0xaf) && last >= 0x80);
+}
+
+// How many bytes of white space begin text at position at: 0 where none.
+constexpr std::size_t space_at(std::string_view text, std::size_t at) noexcept
+{
+    if (is_space(text[at])) {
+        return 1;
+    }
+    for (std::size_t size = 2; size <= 3 && at + size <= text.size(); ++size) {
+        if (is_unicode_space(text.substr(at, size))) {
+            return size;
+        }
+    }
+    return 0;
+}
+
+// How many bytes of white space end text before position end: 0 where
+// none.
+constexpr std::size_t space_before(std::string_view text, std::size_t end) noexcept
+{
+    if (is_space(text[end - 1])) {
+        return 1;
+    }
+    for (std::size_t size = 2; size <= 3 && size <= end; ++size) {
+        if (is_unicode_space(text.substr(end - size, size))) {
+            return size;
+        }
+    }
+    return 0;
+}
+
 } // namespace
 
 std::string_view strip_white_space(std::string_view typed) noexcept
 {
     std::size_t begin = 0;
-    while (begin < typed.size() && is_space(typed[begin])) {
-        ++begin;
+    while (begin < typed.size()) {
+        const std::size_t size = space_at(typed, begin);
+        if (size == 0) {
+            break;
+        }
+        begin += size;
     }
     std::size_t end = typed.size(); // [begin, typed.size()]
-    while (end > begin && is_space(typed[end - 1])) {
-        --end;
+    while (end > begin) {
+        const std::size_t size = space_before(typed.substr(begin), end - begin);
+        if (size == 0) {
+            break;
+        }
+        end -= size;
     }
     return slice(typed, begin, end);
+}
+
+std::string_view strip_code(std::string_view typed) noexcept
+{
+    const std::string_view stripped = strip_white_space(typed);
+    if (stripped.size() >= 2 && stripped.front() == '"' && stripped.back() == '"') {
+        return strip_white_space(stripped.substr(1, stripped.size() - 2));
+    }
+    return stripped;
 }
 
 std::optional<int> read_field(std::string_view field) noexcept
@@ -105,12 +173,14 @@ bool looks_like_option(std::string_view text) noexcept
     return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
 }
 
-code_reading read_code(std::string_view typed) noexcept
+namespace {
+
+// The reading of a code already taken out of its text: strip_code is not
+// applied twice, which would drop a second pair of quotes.
+code_reading read_stripped(std::string_view code) noexcept
 {
-    code_reading reading{strip_white_space(typed), refusal::none, {}};
-    if (looks_like_option(reading.code)) {
-        reading.why = refusal::option;
-    } else if (reading.code.size() < min_code_length) {
+    code_reading reading{code, refusal::none, {}};
+    if (reading.code.size() < min_code_length) {
         reading.why = refusal::too_short;
     } else if (const std::optional<code_fields> fields = cut_code(reading.code)) {
         reading.fields = *fields;
@@ -118,6 +188,22 @@ code_reading read_code(std::string_view typed) noexcept
         reading.why = refusal::day_out_of_range;
     }
     return reading;
+}
+
+} // namespace
+
+code_reading read_code(std::string_view typed) noexcept
+{
+    const std::string_view code = strip_code(typed);
+    if (looks_like_option(code)) {
+        return {code, refusal::option, {}};
+    }
+    return read_stripped(code);
+}
+
+code_reading read_operand(std::string_view typed) noexcept
+{
+    return read_stripped(strip_code(typed));
 }
 
 } // namespace hdstamp

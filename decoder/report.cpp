@@ -50,8 +50,9 @@ constexpr bool needs_escape(char c) noexcept
 }
 
 constexpr const char* help_text[] = {
-    "Usage: hdstamp CODE\n",
-    "  or:  hdstamp --list [FILE...]\n",
+    "Usage: hdstamp [--] CODE\n",
+    "  or:  hdstamp --list [--] [FILE...]\n",
+    "  or:  hdstamp --table [--] [FILE...]\n",
     "  or:  hdstamp --help | --version\n",
     "Decode the manufacture date code on the label of an older Seagate drive.\n",
     "\n",
@@ -60,7 +61,8 @@ constexpr const char* help_text[] = {
     "      before it (fiscal 05 began on July 3, 2004); 69 to 99 are 1969 to 1999\n",
     "  WW  whole weeks after that Saturday, counted from 0\n",
     "  D   days more, counted from 0\n",
-    "White space around a code is dropped.\n",
+    "White space around a code is dropped, Unicode's no-break and other spaces\n",
+    "too, and so is one pair of double quotes around it, as CSV writes a cell.\n",
     "\n",
     "Examples:\n",
     "  hdstamp 05062   6 weeks and 2 days after July 3, 2004: 08/16/2004\n",
@@ -68,27 +70,39 @@ constexpr const char* help_text[] = {
     "  hdstamp --list codes.txt\n",
     "                  a line for each code in codes.txt: the code, a tab and\n",
     "                  its exact date, as 05062 and 2004-08-16\n",
+    "  hdstamp --table codes.csv > dates.tsv\n",
+    "                  a line for every line of codes.csv, in its order, to\n",
+    "                  paste beside it: code, date, and a note or why not\n",
     "\n",
     "The report counts every fiscal year as 365 days, so its date may be a day or\n",
-    "two late around leap years; --list gives the exact date.\n",
+    "two late around leap years; --list and --table give the exact date. A date\n",
+    "after today (by the system's clock, UTC) is no manufacture date: it comes\n",
+    "with a warning, and for a four-digit code with the date it gives with the\n",
+    "leading 0 that a spreadsheet drops.\n",
     "\n",
     "Options:\n",
     "  --list [FILE...]  read codes, one a line, from each FILE in turn (- or no\n",
     "                    FILE: standard input); blank lines are skipped\n",
+    "  --table [FILE...] read as --list does, and write one line for every line:\n",
+    "                    CODE, tab, date, tab, note; or CODE, two tabs, why not;\n",
+    "                    two tabs for a blank line\n",
+    "  --                end the options: the next argument is a code, or every\n",
+    "                    later one a FILE, even one that begins with -\n",
     "  -h, --help        print this help and exit\n",
     "  --version         print the version and exit\n",
     "\n",
     "A date code is digits. A code that holds anything else (a letter, a sign,\n",
-    "white space or a comma inside it, a byte above ASCII) is still read as the\n",
-    "argument, each field up to its first non-digit, with a warning on standard\n",
-    "error; in a list it is refused.\n",
+    "white space or a comma inside it, a character beyond ASCII) is still read\n",
+    "as the argument, each field up to its first non-digit, with a warning on\n",
+    "standard error; in a list it is refused.\n",
     "\n",
     "Refused, with one line on standard error: a code of fewer than four\n",
     "characters, a day field beyond 32 bits, and any other option (an argument\n",
     "that begins with -- or with - and a letter); in a list, also a line whose\n",
-    "code is not all digits, with a NUL byte or of more than 131072 bytes. A\n",
-    "UTF-8 byte-order mark at the start of a list is skipped, and each line is\n",
-    "answered as soon as it has arrived.\n",
+    "code is not all digits, with a NUL byte or of more than 131072 bytes. A list\n",
+    "is UTF-8, or UTF-16 where it begins with UTF-16's byte-order mark; a UTF-8\n",
+    "byte-order mark at its start is skipped. Each line is answered as soon as it\n",
+    "has arrived, and each refusal or warning follows the dates before it.\n",
     "\n",
     "Exit status: 0 when every code gave a date; 1 when anything was refused, a\n",
     "file could not be read or output could not be written, or when no argument\n",
@@ -190,63 +204,137 @@ void print_version(std::FILE* out) noexcept
 
 namespace {
 
-// Prints the first byte of code that is not a digit (code holds one),
-// quoted and escaped, and returns its place from 1. A byte above ASCII is
-// shown as \xNN: alone it is no character, and written raw it would break
-// the line's UTF-8.
+// A character of UTF-8 text: its size in bytes and its code point.
+struct utf8_char {
+    std::size_t size; // [1, 4]; 0 where the bytes are no UTF-8 character
+    char32_t point;
+};
+
+// The UTF-8 character that text begins with (text is not empty). Strict:
+// no overlong form, no surrogate, nothing beyond U+10FFFF.
+utf8_char utf8_at(std::string_view text) noexcept
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    if (lead < 0x80) {
+        return {1, lead};
+    }
+    std::size_t size = 0;
+    char32_t point = 0;
+    unsigned char low = 0x80; // the second byte's range, narrowed by some leads
+    unsigned char high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        size = 2;
+        point = lead & 0x1fU;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        size = 3;
+        point = lead & 0x0fU;
+        low = lead == 0xe0 ? 0xa0 : low;
+        high = lead == 0xed ? 0x9f : high;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        size = 4;
+        point = lead & 0x07U;
+        low = lead == 0xf0 ? 0x90 : low;
+        high = lead == 0xf4 ? 0x8f : high;
+    } else {
+        return {0, 0};
+    }
+    if (text.size() < size) {
+        return {0, 0};
+    }
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xbf)) {
+            return {0, 0};
+        }
+        point = (point << 6U) | (byte & 0x3fU);
+    }
+    return {size, point};
+}
+
+// Prints the first character of code that is not a digit (code holds
+// one) and returns its place from 1, in bytes. A character beyond ASCII is
+// named by its code point, U+00A0, which shows what no glyph shows; a byte
+// that is no UTF-8 is shown quoted as '\xNN', which written raw would
+// break the line's UTF-8; any other is shown quoted and escaped.
 std::size_t print_first_non_digit(std::FILE* err, std::string_view code) noexcept
 {
     const std::size_t at = first_non_digit(code); // [0, code.size())
-    const auto byte = at < code.size() ? static_cast<unsigned char>(code[at]) : 0U;
-    std::fprintf(err, "'");
-    if (byte >= 0x80) {
-        std::fprintf(err, "\\x%02x", static_cast<unsigned>(byte));
+    const std::string_view rest = code.substr(at < code.size() ? at : code.size());
+    const utf8_char c = rest.empty() ? utf8_char{0, 0} : utf8_at(rest);
+    if (c.size > 1) {
+        std::fprintf(err, "U+%04X", static_cast<unsigned>(c.point));
+    } else if (c.size == 0 && !rest.empty()) {
+        std::fprintf(err, "'\\x%02x'", static_cast<unsigned>(static_cast<unsigned char>(rest[0])));
     } else {
-        print_escaped(err, code.substr(at, 1));
+        std::fprintf(err, "'");
+        print_escaped(err, rest.substr(0, 1));
+        std::fprintf(err, "'");
     }
-    std::fprintf(err, "'");
     return at + 1;
 }
 
-// What follows "hdstamp: " or "hdstamp: FILE:LINE: " in a refusal.
+// What follows "hdstamp: " or "hdstamp: FILE:LINE: " in a refusal: the
+// code, the reason, and for a code too short the help's place.
 void print_refusal_reason(std::FILE* err, std::string_view code, refusal why) noexcept
+{
+    switch (why) {
+    case refusal::too_short:
+    case refusal::option:
+    case refusal::not_digits:
+        std::fprintf(err, "'");
+        print_escaped(err, code);
+        std::fprintf(err, "': ");
+        break;
+    case refusal::day_out_of_range:
+        print_escaped(err, code);
+        std::fprintf(err, ": ");
+        break;
+    default:
+        break;
+    }
+    print_reason(err, code, why);
+    if (why == refusal::too_short) {
+        std::fprintf(err, "; hdstamp --help explains it");
+    }
+    std::fprintf(err, "\n");
+}
+
+} // namespace
+
+void print_reason(std::FILE* out, std::string_view code, refusal why) noexcept
 {
     switch (why) {
     case refusal::none:
         break;
     case refusal::too_short:
-        std::fprintf(err, "'");
-        print_escaped(err, code);
-        std::fprintf(err, "': a date code has at least four characters, YYWD or YYWWD; "
-                          "hdstamp --help explains it\n");
+        std::fprintf(out, "a date code has at least four characters, YYWD or YYWWD");
         break;
     case refusal::day_out_of_range:
-        print_escaped(err, code);
-        std::fprintf(err, ": day field out of range\n");
+        std::fprintf(out, "day field out of range");
         break;
     case refusal::option:
-        std::fprintf(err, "'");
-        print_escaped(err, code);
-        std::fprintf(err, "': an option, not a date code\n");
+        std::fprintf(out, "an option, not a date code");
         break;
     case refusal::nul_byte:
-        std::fprintf(err, "a NUL byte in the line\n");
+        std::fprintf(out, "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
         break;
     case refusal::too_long:
-        std::fprintf(err, "a line of more than %zu bytes\n", max_line_length);
+        std::fprintf(out, "a line of more than %zu bytes", max_line_length);
         break;
     case refusal::not_digits: {
-        std::fprintf(err, "'");
-        print_escaped(err, code);
-        std::fprintf(err, "': a date code is digits only; ");
-        const std::size_t at = print_first_non_digit(err, code);
-        std::fprintf(err, " (byte %zu) is not a digit\n", at);
+        std::fprintf(out, "a date code is digits only; ");
+        const std::size_t at = print_first_non_digit(out, code);
+        std::fprintf(out, " (byte %zu) is not a digit", at);
         break;
     }
+    case refusal::lone_surrogate:
+        std::fprintf(out, "not UTF-16 text: half of a surrogate pair");
+        break;
+    case refusal::odd_last_byte:
+        std::fprintf(out, "not UTF-16 text: its last byte has no pair");
+        break;
     }
 }
-
-} // namespace
 
 void print_refusal(std::FILE* err, std::string_view code, refusal why) noexcept
 {
@@ -286,20 +374,12 @@ void print_file_error(std::FILE* err, std::string_view file, int cause) noexcept
     std::fprintf(err, ": %s\n", std::strerror(cause));
 }
 
-void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+namespace {
+
+// Writes date into text at used as ISO 8601 (at most 15 bytes) and returns
+// the new end.
+std::size_t put_date(char* text, std::size_t used, const exact_date& date) noexcept
 {
-    // A list is answered a million lines at a time, so its lines are put
-    // together by hand and written once, not formatted field by field.
-    char text[64];
-    std::size_t used = 0;
-    const bool plain = code.size() <= 32 && std::none_of(code.begin(), code.end(), needs_escape);
-    if (plain) {
-        std::memcpy(text, code.data(), code.size());
-        used = code.size();
-    } else {
-        print_escaped(out, code);
-    }
-    text[used++] = '\t';
     if (date.year >= 0 && date.year <= 9999) {
         used = put_digits(text, used, static_cast<unsigned>(date.year), 4);
     } else {
@@ -312,9 +392,164 @@ void print_list_line(std::FILE* out, std::string_view code, const exact_date& da
     text[used++] = '-';
     used = put_digits(text, used, static_cast<unsigned>(date.month), 2);
     text[used++] = '-';
-    used = put_digits(text, used, static_cast<unsigned>(date.day), 2);
+    return put_digits(text, used, static_cast<unsigned>(date.day), 2);
+}
+
+void print_date(std::FILE* out, const exact_date& date) noexcept
+{
+    char text[16];
+    std::fwrite(text, 1, put_date(text, 0, date), out);
+}
+
+// What a date still to come adds: the date the code gives with the 0 a
+// spreadsheet took from it.
+void print_zero_form(std::FILE* out, std::string_view code, const date_to_come& judged) noexcept
+{
+    if (judged.zero_form_dated) {
+        std::fprintf(out, "; with its leading 0 lost, 0");
+        print_escaped(out, code);
+        std::fprintf(out, " gives ");
+        print_date(out, judged.zero_form);
+    }
+}
+
+void print_to_come_reason(std::FILE* err, std::string_view code, const exact_date& date,
+                          const date_to_come& judged) noexcept
+{
+    std::fprintf(err, "warning: '");
+    print_escaped(err, code);
+    std::fprintf(err, "' gives ");
+    print_date(err, date);
+    std::fprintf(err, ", which is still to come");
+    print_zero_form(err, code, judged);
+    std::fprintf(err, "\n");
+}
+
+// Whether code goes into a line as it is: short, and nothing in it to
+// escape.
+bool is_plain(std::string_view code) noexcept
+{
+    return code.size() <= 32 && std::none_of(code.begin(), code.end(), needs_escape);
+}
+
+// The most of a line too long to read that a table shows, in bytes.
+constexpr std::size_t shown_of_long_line = 64;
+
+} // namespace
+
+void print_to_come_warning(std::FILE* err, std::string_view code, const exact_date& date,
+                           const date_to_come& judged) noexcept
+{
+    std::fprintf(err, "hdstamp: ");
+    print_to_come_reason(err, code, date, judged);
+}
+
+void print_to_come_warning(std::FILE* err, std::string_view file, unsigned long long line,
+                           std::string_view code, const exact_date& date,
+                           const date_to_come& judged) noexcept
+{
+    std::fprintf(err, "hdstamp: ");
+    print_escaped(err, file);
+    std::fprintf(err, ":%llu: ", line);
+    print_to_come_reason(err, code, date, judged);
+}
+
+void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+{
+    // A list is answered a million lines at a time, so its lines are put
+    // together by hand and written once, not formatted field by field.
+    char text[64];
+    std::size_t used = 0;
+    if (is_plain(code)) {
+        std::memcpy(text, code.data(), code.size());
+        used = code.size();
+    } else {
+        print_escaped(out, code);
+    }
+    text[used++] = '\t';
+    used = put_date(text, used, date);
     text[used++] = '\n';
     std::fwrite(text, 1, used, out);
+}
+
+void print_field(std::FILE* out, std::string_view text) noexcept
+{
+    while (!text.empty()) {
+        std::size_t plain = 0;
+        for (;;) {
+            if (plain == text.size() || needs_escape(text[plain])) {
+                break;
+            }
+            const std::size_t size = utf8_at(text.substr(plain)).size;
+            if (size == 0) {
+                break;
+            }
+            plain += size;
+        }
+        print_text(out, text.substr(0, plain));
+        text.remove_prefix(plain);
+        if (!text.empty()) {
+            if (text.front() == '\\') {
+                std::fprintf(out, "\\\\");
+            } else {
+                std::fprintf(out, "\\x%02x",
+                             static_cast<unsigned>(static_cast<unsigned char>(text.front())));
+            }
+            text.remove_prefix(1);
+        }
+    }
+}
+
+void print_table_date(std::FILE* out, std::string_view code, const exact_date& date,
+                      const date_to_come& judged) noexcept
+{
+    // As a list's line, a million of them at a time.
+    char text[64];
+    std::size_t used = 0;
+    if (is_plain(code)) {
+        std::memcpy(text, code.data(), code.size());
+        used = code.size();
+    } else {
+        print_field(out, code);
+    }
+    text[used++] = '\t';
+    used = put_date(text, used, date);
+    text[used++] = '\t';
+    if (!judged.to_come) {
+        text[used++] = '\n';
+        std::fwrite(text, 1, used, out);
+        return;
+    }
+    std::fwrite(text, 1, used, out);
+    std::fprintf(out, "still to come");
+    print_zero_form(out, code, judged);
+    std::fprintf(out, "\n");
+}
+
+void print_table_refusal(std::FILE* out, std::string_view code, refusal why) noexcept
+{
+    if (why == refusal::too_long) {
+        std::size_t shown = code.size() < shown_of_long_line ? code.size() : shown_of_long_line;
+        // Cut before a character's continuation bytes, of which UTF-8 has
+        // three at most.
+        for (int back = 0; back < 3 && shown > 0 && shown < code.size() &&
+                           (static_cast<unsigned char>(code[shown]) & 0xc0U) == 0x80U;
+             ++back) {
+            --shown;
+        }
+        print_field(out, code.substr(0, shown));
+        std::fprintf(out, "...\t\t");
+    } else {
+        print_field(out, code);
+        std::fprintf(out, "\t\t");
+    }
+    print_reason(out, code, why);
+    std::fprintf(out, "\n");
+}
+
+void print_table_blank(std::FILE* out) noexcept
+{
+    std::fwrite("\t\t\n", 1, 3, out);
 }
 
 void print_write_error(std::FILE* err, int cause) noexcept

@@ -4,19 +4,28 @@
 #include "hdstamp/list.h"
 #include "hdstamp/read_code.h"
 #include "hdstamp/report.h"
+#include "hdstamp/system.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
 
 namespace hdstamp {
 
 namespace {
 
-// --list: the codes of each file in turn, or of standard input.
-int run_list(int count, const char* const* files, std::FILE* out, std::FILE* err) noexcept
+// --list and --table: the codes of each file in turn, or of standard
+// input.
+int run_list(int count, const char* const* files, const list_options& options, std::FILE* out,
+             std::FILE* err) noexcept
 {
     const char* const standard_input[] = {"-"};
-    if (count < 1 || files == nullptr) {
+    if (count >= 1 && files != nullptr && files[0] != nullptr &&
+        std::string_view(files[0]) == "--") {
+        --count; // the files follow, whatever they are named
+        ++files;
+    }
+    if (count < 1 || files == nullptr || files[0] == nullptr) {
         count = 1;
         files = standard_input;
     }
@@ -24,7 +33,7 @@ int run_list(int count, const char* const* files, std::FILE* out, std::FILE* err
     for (int i = 0; i < count && files[i] != nullptr; ++i) {
         const std::string_view file = files[i];
         const bool from_stdin = file == "-";
-        std::FILE* in = from_stdin ? stdin : std::fopen(files[i], "rb");
+        std::FILE* in = from_stdin ? stdin : open_input(files[i]);
         if (in == nullptr) {
             print_file_error(err, file, errno);
             status = 1;
@@ -32,7 +41,7 @@ int run_list(int count, const char* const* files, std::FILE* out, std::FILE* err
         }
         int write_cause = 0;
         const list_outcome outcome =
-            decode_list(in, from_stdin ? "standard input" : file, out, err, &write_cause);
+            decode_list(in, from_stdin ? "standard input" : file, out, err, options, &write_cause);
         if (!from_stdin) {
             std::fclose(in);
         }
@@ -52,6 +61,32 @@ int run_list(int count, const char* const* files, std::FILE* out, std::FILE* err
     return status;
 }
 
+// The argument as a code: its report, with warnings after it (not on top
+// of it in a terminal, nor ahead of it in a file that holds both).
+int run_code(const code_reading& reading, std::FILE* out, std::FILE* err) noexcept
+{
+    if (reading.why != refusal::none) {
+        print_refusal(err, reading.code, reading.why);
+        return 1;
+    }
+    const code_fields& f = reading.fields;
+    print_report(out, reading.code, f.week_field, f.day_field,
+                 decide_date(f.year_field, f.week_field, f.day_field));
+    const bool not_digits = first_non_digit(reading.code) < reading.code.size();
+    const exact_date date = decide_exact_date(f.year_field, f.week_field, f.day_field);
+    const date_to_come judged = judge_to_come(reading.code, date, today_from_clock());
+    if (not_digits || judged.to_come) {
+        std::fflush(out);
+    }
+    if (not_digits) {
+        print_not_digits_warning(err, reading.code);
+    }
+    if (judged.to_come) {
+        print_to_come_warning(err, reading.code, date, judged);
+    }
+    return 0;
+}
+
 } // namespace
 
 int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept
@@ -61,36 +96,31 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
         return 1;
     }
     const code_reading reading = read_code(argv[1]);
-    if (reading.why == refusal::option) {
-        const std::string_view option = reading.code;
-        if (option == "--help" || option == "-h") {
-            print_help(out);
-            return 0;
-        }
-        if (option == "--version") {
-            print_version(out);
-            return 0;
-        }
-        if (option == "--list") {
-            return run_list(argc - 2, argv + 2, out, err);
-        }
-        print_unknown_option(err, option);
-        return 1;
+    if (reading.why != refusal::option) {
+        return run_code(reading, out, err);
     }
-    if (reading.why != refusal::none) {
-        print_refusal(err, reading.code, reading.why);
-        return 1;
+    const std::string_view option = reading.code;
+    if (option == "--") {
+        if (argc < 3 || argv[2] == nullptr) {
+            print_usage(out);
+            return 1;
+        }
+        return run_code(read_operand(argv[2]), out, err);
     }
-    const code_fields& f = reading.fields;
-    print_report(out, reading.code, f.week_field, f.day_field,
-                 decide_date(f.year_field, f.week_field, f.day_field));
-    if (first_non_digit(reading.code) < reading.code.size()) {
-        // After the report, so that in a terminal the warning follows it
-        // rather than scrolling away above it.
-        std::fflush(out);
-        print_not_digits_warning(err, reading.code);
+    if (option == "--help" || option == "-h") {
+        print_help(out);
+        return 0;
     }
-    return 0;
+    if (option == "--version") {
+        print_version(out);
+        return 0;
+    }
+    if (option == "--list" || option == "--table") {
+        const list_options options{option == "--table", today_from_clock()};
+        return run_list(argc - 2, argv + 2, options, out, err);
+    }
+    print_unknown_option(err, option);
+    return 1;
 }
 
 // As gnulib's close_stream: the error flag says whether anything was lost
@@ -113,6 +143,25 @@ int close_output(std::FILE* out, std::FILE* err) noexcept
     }
     print_write_error(err, flush_error ? flush_cause : close_error ? close_cause : 0);
     return 1;
+}
+
+namespace {
+
+// Runs after every other exit handler has written, so that output lost at
+// the final flush still turns the exit status into a failure.
+void close_stdout() noexcept
+{
+    if (close_output(stdout, stderr) != 0) {
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace
+
+int run_program(int argc, const char* const* argv) noexcept
+{
+    std::atexit(close_stdout);
+    return run(argc, argv, stdout, stderr);
 }
 
 } // namespace hdstamp

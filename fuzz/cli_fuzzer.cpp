@@ -1,10 +1,11 @@
-// Any byte string as the program's argument, through the program's own path
-// from the argument vector to the exit status, and the same bytes as a list
-// for --list; both checked against a model of what the program must do. The
-// model is written from the rules the program follows (the README's "How
-// codes are read" and "Many codes at once"), not from its code: it reads
-// fields with strtoll and dates with std::chrono, and calls nothing of the
-// decoder but run().
+// Any byte string as the program's argument (alone and after "--"),
+// through the program's own path from the argument vector to the exit
+// status, and the same bytes as a list for --list and --table; each checked
+// against a model of what the program must do. The model is written from
+// the rules the program follows (the README's "How codes are read" and
+// "Many codes at once"), not from its code: it reads fields with strtoll,
+// dates with std::chrono and today with its system_clock, tells UTF-8 by
+// encoding code points back, and calls nothing of the decoder but run().
 #include "hdstamp/run.h"
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,74 @@ std::optional<long long> model_field(const std::string& field)
 bool white(char c)
 {
     return std::strchr(" \t\n\v\f\r", c) != nullptr && c != '\0';
+}
+
+// The UTF-8 bytes of a code point.
+std::string utf8(char32_t point)
+{
+    std::string bytes;
+    if (point < 0x80) {
+        bytes += static_cast<char>(point);
+    } else if (point < 0x800) {
+        bytes += static_cast<char>(0xc0 | (point >> 6));
+        bytes += static_cast<char>(0x80 | (point & 0x3f));
+    } else if (point < 0x10000) {
+        bytes += static_cast<char>(0xe0 | (point >> 12));
+        bytes += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (point & 0x3f));
+    } else {
+        bytes += static_cast<char>(0xf0 | (point >> 18));
+        bytes += static_cast<char>(0x80 | ((point >> 12) & 0x3f));
+        bytes += static_cast<char>(0x80 | ((point >> 6) & 0x3f));
+        bytes += static_cast<char>(0x80 | (point & 0x3f));
+    }
+    return bytes;
+}
+
+// Unicode's white space beyond ASCII, with U+200B and U+FEFF, in UTF-8.
+const std::vector<std::string>& unicode_spaces()
+{
+    static const std::vector<std::string> spaces = [] {
+        std::vector<std::string> all;
+        for (const char32_t point : {U'\u0085', U'\u00a0', U'\u1680', U'\u2028', U'\u2029',
+                                     U'\u202f', U'\u205f', U'\u3000', U'\u200b', U'\ufeff'}) {
+            all.push_back(utf8(point));
+        }
+        for (char32_t point = 0x2000; point <= 0x200a; ++point) {
+            all.push_back(utf8(point));
+        }
+        return all;
+    }();
+    return spaces;
+}
+
+// The character that text begins with, where it is one of UTF-8: its
+// code point and size; found by encoding the point back, which only the
+// one shortest form survives.
+struct ModelChar {
+    char32_t point;
+    std::size_t size; // 0: no character
+};
+ModelChar model_char(const std::string& text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t size = lead < 0x80    ? 1
+                             : lead >= 0xf0 ? 4
+                             : lead >= 0xe0 ? 3
+                             : lead >= 0xc0 ? 2
+                                            : 0;
+    if (size == 0 || at + size > text.size()) {
+        return {0, 0};
+    }
+    char32_t point = size == 1 ? lead : lead & (0x7f >> size);
+    for (std::size_t i = 1; i < size; ++i) {
+        point = (point << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3f);
+    }
+    if (point > 0x10ffff || (point >= 0xd800 && point <= 0xdfff) ||
+        utf8(point) != text.substr(at, size)) {
+        return {0, 0};
+    }
+    return {point, size};
 }
 
 std::string escaped(const std::string& text)
@@ -130,16 +200,46 @@ std::size_t non_digit(const std::string& code)
     return code.find_first_not_of("0123456789");
 }
 
-// That byte as the messages show it: escaped, and \xNN above ASCII.
+// That character as the messages show it: U+XXXX beyond ASCII, '\xNN' for
+// a byte that is no UTF-8, else quoted and escaped.
 std::string shown_byte(const std::string& code, std::size_t at)
 {
     const auto byte = static_cast<unsigned char>(code[at]);
     if (byte >= 0x80) {
-        char hex[5];
-        std::snprintf(hex, sizeof hex, "\\x%02x", byte);
-        return hex;
+        const ModelChar c = model_char(code, at);
+        char name[16];
+        if (c.size > 0) {
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c.point));
+        } else {
+            std::snprintf(name, sizeof name, "'\\x%02x'", byte);
+        }
+        return name;
     }
-    return escaped(code.substr(at, 1));
+    return "'" + escaped(code.substr(at, 1)) + "'";
+}
+
+// Text as a table's field: escaped, and each byte that is no part of a
+// UTF-8 character as \xNN.
+std::string field(const std::string& text)
+{
+    std::string shown;
+    for (std::size_t at = 0; at < text.size();) {
+        const ModelChar c = model_char(text, at);
+        if (c.size > 1) {
+            shown += text.substr(at, c.size);
+            at += c.size;
+            continue;
+        }
+        if (c.size == 0) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[at]));
+            shown += hex;
+        } else {
+            shown += escaped(text.substr(at, 1));
+        }
+        ++at;
+    }
+    return shown;
 }
 
 bool option_like(const std::string& text)
@@ -148,17 +248,88 @@ bool option_like(const std::string& text)
            (text[1] == '-' || std::isalpha(static_cast<unsigned char>(text[1])) != 0);
 }
 
+std::string strip_spaces(const std::string& typed)
+{
+    std::string text = typed;
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        if (!text.empty() && white(text.front())) {
+            text.erase(0, 1);
+            dropped = true;
+        }
+        if (!text.empty() && white(text.back())) {
+            text.pop_back();
+            dropped = true;
+        }
+        for (const std::string& space : unicode_spaces()) {
+            if (text.rfind(space, 0) == 0) {
+                text.erase(0, space.size());
+                dropped = true;
+            }
+            if (text.size() >= space.size() &&
+                text.compare(text.size() - space.size(), space.size(), space) == 0) {
+                text.erase(text.size() - space.size());
+                dropped = true;
+            }
+        }
+    }
+    return text;
+}
+
+// The code in typed text: white space around it gone, then one pair of
+// double quotes around the whole and the white space inside them.
 std::string strip(const std::string& typed)
 {
-    std::size_t begin = 0;
-    std::size_t end = typed.size();
-    while (begin < end && white(typed[begin])) {
-        ++begin;
+    const std::string text = strip_spaces(typed);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
+        return strip_spaces(text.substr(1, text.size() - 2));
     }
-    while (end > begin && white(typed[end - 1])) {
-        --end;
+    return text;
+}
+
+// Today as the program reads it may be a day after the model's reading,
+// which is taken before the program runs: a date of that next day may be
+// either to come or not, and all such dates go one way in a run.
+struct Today {
+    std::chrono::sys_days first; // the model's today
+    bool next_day_has_come;      // how the one uncertain day is taken
+};
+Today today_before(bool next_day_has_come)
+{
+    using namespace std::chrono;
+    return {floor<days>(system_clock::now()), next_day_has_come};
+}
+bool to_come(const Today& today, std::chrono::sys_days date)
+{
+    return date > today.first + std::chrono::days{today.next_day_has_come ? 1 : 0};
+}
+
+// What stands for a date beyond chrono's years in the model's texts: a
+// byte that the program's texts show only escaped.
+constexpr char beyond_chrono = '\x01';
+
+// The exact date of code's fields, as --list gives it (beyond_chrono
+// beyond chrono's years), and whether it is still to come.
+struct ModelDate {
+    std::string iso;
+    bool to_come;
+};
+ModelDate model_date(long long yy, long long ww, long long d, const Today& today)
+{
+    using namespace std::chrono;
+    const long long start_year = yy >= 69 && yy <= 99 ? 1899 + yy : 1999 + yy;
+    const sys_days july1{year{static_cast<int>(start_year)} / July / 1};
+    const long long offset = 7 * ww + d;
+    if (offset < -10000000 || offset > 10000000) {
+        return {std::string(1, beyond_chrono), offset > 0};
     }
-    return typed.substr(begin, end - begin);
+    const sys_days day = july1 + (Saturday - weekday{july1}) + days{offset};
+    const year_month_day date{day};
+    char text[48];
+    const int y = static_cast<int>(date.year());
+    std::snprintf(text, sizeof text, y >= 0 && y <= 9999 ? "%04d-%02u-%02u" : "%+05d-%02u-%02u", y,
+                  unsigned{date.month()}, unsigned{date.day()});
+    return {text, to_come(today, day)};
 }
 
 // Cuts and reads a code of at least four characters: YYWD at four, YYWWD
@@ -179,97 +350,274 @@ std::optional<ModelFields> model_cut(const std::string& code)
     return ModelFields{*yy, *ww, *d};
 }
 
-// What --list prints for the lines of list, by the rules: a byte-order
-// mark at its start skipped; blank lines skipped; a line with a NUL, one
-// that begins as an option, one too short, one with a byte other than a
-// digit and one whose day does not fit refused with their line numbers;
-// every other code, a tab and its exact date (chrono's, where its years
-// reach).
+// The text of a list as the program reads it: UTF-8 with a byte-order
+// mark at its start dropped, or UTF-16 after its mark, turned into UTF-8
+// with U+FFFD for what is no text and the line it stands in marked (its
+// number from 1, and the refusal's words).
+struct ModelText {
+    std::string utf8;
+    std::vector<std::pair<unsigned long long, std::string>> flaws;
+};
+ModelText model_text(const std::string& list)
+{
+    ModelText text;
+    if (list.compare(0, 3, "\xef\xbb\xbf") == 0) {
+        text.utf8 = list.substr(3);
+        return text;
+    }
+    const bool little = list.compare(0, 2, "\xff\xfe") == 0;
+    if (!little && list.compare(0, 2, "\xfe\xff") != 0) {
+        text.utf8 = list;
+        return text;
+    }
+    const auto flaw = [&text](const std::string& why) {
+        text.flaws.emplace_back(std::count(text.utf8.begin(), text.utf8.end(), '\n') + 1, why);
+        text.utf8 += utf8(0xfffd);
+    };
+    const std::string half = "not UTF-16 text: half of a surrogate pair";
+    std::vector<char32_t> units;
+    for (std::size_t at = 2; at + 1 < list.size(); at += 2) {
+        const char32_t a = static_cast<unsigned char>(list[at]);
+        const char32_t b = static_cast<unsigned char>(list[at + 1]);
+        units.push_back(little ? a | (b << 8) : (a << 8) | b);
+    }
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t u = units[i];
+        if (u >= 0xd800 && u <= 0xdbff && i + 1 < units.size() && units[i + 1] >= 0xdc00 &&
+            units[i + 1] <= 0xdfff) {
+            text.utf8 += utf8(0x10000 + ((u - 0xd800) << 10) + (units[i + 1] - 0xdc00));
+            ++i;
+        } else if (u >= 0xd800 && u <= 0xdfff) {
+            flaw(half);
+        } else {
+            text.utf8 += utf8(u);
+        }
+    }
+    if (list.size() % 2 == 1) {
+        flaw("not UTF-16 text: its last byte has no pair");
+    }
+    return text;
+}
+
+// What --list (err and out) and --table (table) give for the lines of a
+// list, by the rules: a byte-order mark at its start skipped, UTF-16 read;
+// blank lines skipped (in a table, two tabs); a line that is no UTF-16,
+// with a NUL, one that begins as an option, one too short, one with a
+// byte other than a digit and one whose day does not fit refused with
+// their line numbers; every other code, a tab and its exact date (chrono's,
+// where its years reach), with a warning for a date still to come.
+struct ModelList {
+    std::string out, err, table;
+    bool refused = false;
+};
+ModelList model_list(const std::string& list, const std::string& path, const Today& today)
+{
+    ModelList want;
+    const ModelText text = model_text(list);
+    std::size_t start = 0;
+    unsigned long long number = 0;
+    while (start < text.utf8.size()) {
+        std::size_t end = text.utf8.find('\n', start);
+        end = end == std::string::npos ? text.utf8.size() : end;
+        const std::string line = text.utf8.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        const std::string at = "hdstamp: " + path + ":" + std::to_string(number) + ": ";
+        const std::string code = strip(line);
+        const auto refuse = [&](const std::string& quoted, const std::string& why,
+                                const std::string& advice = "") {
+            want.refused = true;
+            want.err += at + quoted + why + advice + "\n";
+            want.table += field(code) + "\t\t" + why + "\n";
+        };
+        const auto flawed = std::find_if(text.flaws.begin(), text.flaws.end(),
+                                         [number](const auto& f) { return f.first == number; });
+        if (flawed != text.flaws.end()) {
+            refuse("", flawed->second);
+            continue;
+        }
+        if (code.empty()) {
+            want.table += "\t\t\n";
+            continue;
+        }
+        const std::string quoted = "'" + escaped(code) + "': ";
+        if (line.find('\0') != std::string::npos) {
+            refuse("", "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
+            continue;
+        }
+        if (option_like(code)) {
+            refuse(quoted, "an option, not a date code");
+            continue;
+        }
+        if (code.size() < 4) {
+            refuse(quoted, "a date code has at least four characters, YYWD or YYWWD",
+                   "; hdstamp --help explains it");
+            continue;
+        }
+        if (const std::size_t bad = non_digit(code); bad != std::string::npos) {
+            refuse(quoted, "a date code is digits only; " + shown_byte(code, bad) + " (byte " +
+                               std::to_string(bad + 1) + ") is not a digit");
+            continue;
+        }
+        const std::optional<ModelFields> f = model_cut(code);
+        if (!f) {
+            refuse(escaped(code) + ": ", "day field out of range");
+            continue;
+        }
+        const ModelDate date = model_date(f->yy, f->ww, f->d, today);
+        want.out += code + "\t" + date.iso + "\n";
+        std::string note;
+        if (date.to_come) {
+            note = "still to come";
+            if (code.size() == 4) {
+                const std::optional<ModelFields> z = model_cut("0" + code);
+                const ModelDate zero = model_date(z->yy, z->ww, z->d, today);
+                if (!zero.to_come) {
+                    note += "; with its leading 0 lost, 0" + code + " gives " + zero.iso;
+                }
+            }
+            want.err += at + "warning: '" + code + "' gives " + date.iso +
+                        ", which is still to come" + note.substr(13) + "\n";
+        }
+        want.table += code + "\t" + date.iso + "\t" + note + "\n";
+    }
+    return want;
+}
+
+// What the program wrote and what the model wants are alike, beyond_chrono
+// in the model standing for any run of digits, signs and dashes.
+bool alike(const std::string& got, const std::string& want)
+{
+    std::size_t g = 0;
+    std::size_t w = 0;
+    while (w < want.size()) {
+        if (want[w] == beyond_chrono) {
+            while (g < got.size() && std::strchr("0123456789+-", got[g]) != nullptr &&
+                   got[g] != '\0') {
+                ++g;
+            }
+            ++w;
+            continue;
+        }
+        if (g >= got.size() || got[g] != want[w]) {
+            return false;
+        }
+        ++g;
+        ++w;
+    }
+    return g == got.size();
+}
+
+// Runs the program with args on list, kept in a file of its own (the
+// fuzzer's own standard input must stay untouched), and checks it against
+// the model under either reading of today.
 void check_list(const std::string& list)
 {
-    Captured out;
-    Captured err;
-    // run() reads a list from standard input or files; the fuzzer's own
-    // standard input must stay untouched, so the list is a file of its own.
     char path[] = "/tmp/hdstamp-fuzz-list-XXXXXX";
     const int fd = mkstemp(path);
     check(fd >= 0);
     check(write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
     close(fd);
-    const char* const argv[] = {"hdstamp", "--list", path, nullptr};
-    const int status = hdstamp::run(3, argv, out.stream, err.stream);
+    const ModelList models[] = {model_list(list, path, today_before(false)),
+                                model_list(list, path, today_before(true))};
+    for (const char* option : {"--list", "--table"}) {
+        Captured out;
+        Captured err;
+        const char* const argv[] = {"hdstamp", option, "--", path, nullptr};
+        const int status = hdstamp::run(4, argv, out.stream, err.stream);
+        const std::string got_out = out.text();
+        const std::string got_err = err.text();
+        const bool table = std::strcmp(option, "--table") == 0;
+        bool matched = false;
+        for (const ModelList& want : models) {
+            const int status_wanted = want.refused ? 1 : 0;
+            if (table) {
+                matched = matched || (status == status_wanted && got_err.empty() &&
+                                      alike(got_out, want.table));
+            } else {
+                matched = matched || (status == status_wanted && alike(got_err, want.err) &&
+                                      alike(got_out, want.out));
+            }
+        }
+        check(matched);
+    }
     std::remove(path);
-    const std::string got_out = out.text();
-    const std::string got_err = err.text();
+}
 
-    std::string want_out;
-    std::string want_err;
-    bool complete = true; // false where a year is beyond chrono's
-    std::size_t start = list.compare(0, 3, "\xef\xbb\xbf") == 0 ? 3 : 0;
-    unsigned long long number = 0;
-    while (start < list.size()) {
-        std::size_t end = list.find('\n', start);
-        const bool last = end == std::string::npos;
-        end = last ? list.size() : end;
-        const std::string line = list.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        const std::string at =
-            std::string("hdstamp: ") + path + ":" + std::to_string(number) + ": ";
-        if (line.find('\0') != std::string::npos) {
-            want_err += at + "a NUL byte in the line\n";
-            continue;
-        }
-        const std::string code = strip(line);
-        if (code.empty()) {
-            continue;
-        }
-        if (option_like(code)) {
-            want_err += at + "'" + escaped(code) + "': an option, not a date code\n";
-            continue;
-        }
-        if (code.size() < 4) {
-            want_err += at + "'" + escaped(code) +
-                        "': a date code has at least four characters, YYWD or YYWWD; hdstamp "
-                        "--help explains it\n";
-            continue;
-        }
-        if (const std::size_t bad = non_digit(code); bad != std::string::npos) {
-            want_err += at + "'" + escaped(code) + "': a date code is digits only; '" +
-                        shown_byte(code, bad) + "' (byte " + std::to_string(bad + 1) +
-                        ") is not a digit\n";
-            continue;
-        }
-        const std::optional<ModelFields> f = model_cut(code);
-        if (!f) {
-            want_err += at + escaped(code) + ": day field out of range\n";
-            continue;
-        }
-        using namespace std::chrono;
-        const long long start_year = f->yy >= 69 && f->yy <= 99 ? 1899 + f->yy : 1999 + f->yy;
-        const sys_days july1{year{static_cast<int>(start_year)} / July / 1};
-        const long long offset = 7 * f->ww + f->d;
-        if (offset < -10000000 || offset > 10000000) {
-            complete = false; // beyond chrono's years
-            want_out += escaped(code) + "\t?\n";
-            continue;
-        }
-        const year_month_day date{july1 + (Saturday - weekday{july1}) + days{offset}};
-        char text[48];
-        const int y = static_cast<int>(date.year());
-        std::snprintf(text, sizeof text,
-                      y >= 0 && y <= 9999 ? "\t%04d-%02u-%02u\n" : "\t%+05d-%02u-%02u\n", y,
-                      unsigned{date.month()}, unsigned{date.day()});
-        want_out += escaped(code) + text;
+// Runs the program on typed as its argument, after "--" where
+// after_dashes, and checks it against the model under either reading of
+// today.
+void check_argument(const std::string& typed, bool after_dashes)
+{
+    const Today todays[] = {today_before(false), today_before(true)};
+    const char* const alone[] = {"hdstamp", typed.c_str(), nullptr};
+    const char* const dashed[] = {"hdstamp", "--", typed.c_str(), nullptr};
+    Captured out;
+    Captured err;
+    const int status = after_dashes ? hdstamp::run(3, dashed, out.stream, err.stream)
+                                    : hdstamp::run(2, alone, out.stream, err.stream);
+    const std::string report = out.text();
+    const std::string message = err.text();
+
+    const std::string code = strip(typed);
+    if (!after_dashes && (code == "--help" || code == "-h" || code == "--version")) {
+        check(status == 0 && message.empty() && !report.empty());
+        return;
     }
-    check(status == (want_err.empty() ? 0 : 1));
-    check(got_err == want_err);
-    if (complete) {
-        check(got_out == want_out);
-    } else {
-        check(std::count(got_out.begin(), got_out.end(), '\n') ==
-              std::count(want_out.begin(), want_out.end(), '\n'));
+    if (!after_dashes && code == "--") {
+        check(status == 1 && message.empty() && report.rfind("\ncommand line:", 0) == 0);
+        return;
     }
+    if (!after_dashes && option_like(code)) {
+        check(status == 1 && report.empty());
+        check(message == "hdstamp: unknown option '" + escaped(code) +
+                             "'; hdstamp --help lists the options\n");
+        return;
+    }
+    if (code.size() < 4) {
+        check(status == 1 && report.empty());
+        check(message == "hdstamp: '" + escaped(code) +
+                             "': a date code has at least four characters, YYWD or YYWWD; "
+                             "hdstamp --help explains it\n");
+        return;
+    }
+    const std::optional<ModelFields> fields = model_cut(code);
+    if (!fields) {
+        check(status == 1 && report.empty());
+        check(message == "hdstamp: " + escaped(code) + ": day field out of range\n");
+        return;
+    }
+    check(status == 0);
+    const std::size_t at = non_digit(code);
+    const std::string not_digits =
+        at == std::string::npos ? std::string()
+                                : "hdstamp: warning: '" + escaped(code) + "' is not all digits (" +
+                                      shown_byte(code, at) + ", byte " + std::to_string(at + 1) +
+                                      "); each field was read up to its first non-digit\n";
+    bool matched = false;
+    for (const Today& today : todays) {
+        const ModelDate date = model_date(fields->yy, fields->ww, fields->d, today);
+        std::string later;
+        if (date.to_come) {
+            later = "hdstamp: warning: '" + escaped(code) + "' gives " + date.iso +
+                    ", which is still to come";
+            if (code.size() == 4) {
+                const std::optional<ModelFields> z = model_cut("0" + code);
+                const ModelDate zero = model_date(z->yy, z->ww, z->d, today);
+                if (!zero.to_come) {
+                    later += "; with its leading 0 lost, 0" + escaped(code) + " gives " + zero.iso;
+                }
+            }
+            later += "\n";
+        }
+        matched = matched || alike(message, not_digits + later);
+    }
+    check(matched);
+    const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
+    check(report.compare(0, echo.size(), echo) == 0);
+    const std::string rest = expected_lines(fields->yy, fields->ww, fields->d);
+    check(report.compare(echo.size(), rest.size(), rest) == 0);
+    check(report.size() >= 2 && report.compare(report.size() - 2, 2, " \n") == 0);
 }
 
 } // namespace
@@ -281,52 +629,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An argument is a C string: it ends at its first NUL.
     const std::string typed(reinterpret_cast<const char*>(data),
                             strnlen(reinterpret_cast<const char*>(data), size));
-    if (strip(typed) == "--list") {
-        return 0; // it would read the fuzzer's own standard input
+    // --list and --table would read the fuzzer's own standard input.
+    if (strip(typed) != "--list" && strip(typed) != "--table") {
+        check_argument(typed, false);
     }
-    const char* const argv[] = {"hdstamp", typed.c_str(), nullptr};
-
-    Captured out;
-    Captured err;
-    const int status = hdstamp::run(2, argv, out.stream, err.stream);
-    const std::string report = out.text();
-    const std::string message = err.text();
-
-    const std::string code = strip(typed);
-    if (code == "--help" || code == "-h" || code == "--version") {
-        check(status == 0 && message.empty() && !report.empty());
-        return 0;
-    }
-    if (option_like(code)) {
-        check(status == 1 && report.empty());
-        check(message == "hdstamp: unknown option '" + escaped(code) +
-                             "'; hdstamp --help lists the options\n");
-        return 0;
-    }
-    if (code.size() < 4) {
-        check(status == 1 && report.empty());
-        check(message == "hdstamp: '" + escaped(code) +
-                             "': a date code has at least four characters, YYWD or YYWWD; "
-                             "hdstamp --help explains it\n");
-        return 0;
-    }
-    const std::optional<ModelFields> fields = model_cut(code);
-    if (!fields) {
-        check(status == 1 && report.empty());
-        check(message == "hdstamp: " + escaped(code) + ": day field out of range\n");
-        return 0;
-    }
-    check(status == 0);
-    const std::size_t at = non_digit(code);
-    check(message == (at == std::string::npos
-                          ? std::string()
-                          : "hdstamp: warning: '" + escaped(code) + "' is not all digits ('" +
-                                shown_byte(code, at) + "', byte " + std::to_string(at + 1) +
-                                "); each field was read up to its first non-digit\n"));
-    const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
-    check(report.compare(0, echo.size(), echo) == 0);
-    const std::string rest = expected_lines(fields->yy, fields->ww, fields->d);
-    check(report.compare(echo.size(), rest.size(), rest) == 0);
-    check(report.size() >= 2 && report.compare(report.size() - 2, 2, " \n") == 0);
+    check_argument(typed, true);
     return 0;
 }

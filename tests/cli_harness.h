@@ -97,7 +97,10 @@ inline std::string lines(std::string_view text)
 // Where the program's standard output goes: a file; a device that is
 // always full; nowhere (the descriptor closed); a descriptor open only for
 // reading, which refuses every write.
-enum class Stdout { file, full_device, closed, read_only };
+// Where standard output goes: a file of its own, /dev/full, nowhere, a
+// descriptor open only for reading, or the file that standard error goes
+// to as well (Outcome::out then holds both, as `2>&1` gives them).
+enum class Stdout { file, full_device, closed, read_only, with_stderr };
 
 struct Outcome {
     std::string out;
@@ -218,9 +221,17 @@ inline Outcome hdstamp(const std::vector<std::string>& args, Stdout where = Stdo
     case Stdout::read_only:
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_RDONLY, 0);
         break;
+    case Stdout::with_stderr:
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        break;
     }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (where == Stdout::with_stderr) {
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_path.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);

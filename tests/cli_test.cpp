@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,21 @@ std::string fixture(const std::string& name)
 }
 
 // The warning for an argument that is not all digits, naming its first
-// other byte and that byte's place from 1.
+// other character (quoted, or as a code point U+XXXX) and its place in
+// bytes from 1.
 std::string not_all_digits(const std::string& code, const std::string& byte, int at)
 {
-    return "hdstamp: warning: '" + code + "' is not all digits ('" + byte + "', byte " +
+    const std::string shown = byte.rfind("U+", 0) == 0 ? byte : "'" + byte + "'";
+    return "hdstamp: warning: '" + code + "' is not all digits (" + shown + ", byte " +
            std::to_string(at) + "); each field was read up to its first non-digit\n";
+}
+
+// The warning for a code whose date is still to come.
+std::string to_come(const std::string& at, const std::string& code, const std::string& date,
+                    const std::string& zero_form = "")
+{
+    return "hdstamp: " + at + "warning: '" + code + "' gives " + date + ", which is still to come" +
+           (zero_form.empty() ? "" : "; with its leading 0 lost, " + zero_form) + "\n";
 }
 
 TEST(Cli, ReportsEveryFormOfCode)
@@ -60,6 +71,11 @@ TEST(Cli, ReportsEveryFormOfCode)
         {{" 9853"}, "report-9853.txt"},
         {{"9853\n"}, "report-9853.txt"},
         {{"\t05062 \r\n"}, "report-05062.txt"},
+        // White space beyond ASCII too, and the quotes of a CSV cell.
+        {{"\xc2\xa0"
+          "9853\xe3\x80\x80"},
+         "report-9853.txt"},
+        {{" \"05062\xe2\x80\x8b\"\r\n"}, "report-05062.txt"},
         // Arguments after the code change nothing, options among them.
         {{"05062", "12345", "", "--help"}, "report-05062.txt"},
     };
@@ -95,14 +111,12 @@ TEST(Cli, WarnsOfAnArgumentThatIsNotAllDigits)
         EXPECT_EQ(run.err, lines(not_all_digits(c.shown, c.byte, c.at))) << c.code;
         EXPECT_EQ(run.status, 0) << c.code;
     }
-    // A byte above ASCII is named as \xNN: alone it is no character.
-    if (!crlf()) {
-        const std::string disk = "\xf0\x9f\x92\xbe"
-                                 "0506";
-        const Outcome run = hdstamp({disk});
-        EXPECT_EQ(run.err, not_all_digits(disk, "\\xf0", 1));
-        EXPECT_EQ(run.status, 0);
-    }
+    // A character beyond ASCII is named by its code point.
+    const std::string disk = "\xf0\x9f\x92\xbe"
+                             "0506";
+    const Outcome run = hdstamp({disk});
+    EXPECT_EQ(run.err, lines(not_all_digits(disk, "U+1F4BE", 1)));
+    EXPECT_EQ(run.status, 0);
 }
 
 // Bytes above ASCII are echoed as they are and read as 0.
@@ -225,7 +239,6 @@ TEST(Cli, RefusesWhatIsNoCode)
         {"--verison", "hdstamp: unknown option '--verison" + unknown},
         {"--HELP", "hdstamp: unknown option '--HELP" + unknown},
         {"-help", "hdstamp: unknown option '-help" + unknown},
-        {"--", "hdstamp: unknown option '--" + unknown},
         {"-Z", "hdstamp: unknown option '-Z" + unknown},
         {" --list2\t", "hdstamp: unknown option '--list2" + unknown},
         {"--\x1b[31m", "hdstamp: unknown option '--\\x1b[31m" + unknown},
@@ -344,11 +357,12 @@ TEST(Cli, ListGivesALineForEachCode)
                "5: '12': a date code has at least four characters, YYWD or YYWWD; "
                "hdstamp --help explains it\n" +
                at + "6: '--help': an option, not a date code\n" + at +
-               "7: a NUL byte in the line\n" + at +
+               "7: a NUL byte in the line, as in UTF-16 text without its byte-order mark\n" + at +
                "8: '0506-300': a date code is digits only; '-' (byte 5) is not a digit\n" + at +
                "9: 05069999999999: day field out of range\n" + at +
                "10: '\\\\506\\x01': a date code is digits only; '\\\\' (byte 1) is not a "
-               "digit\n";
+               "digit\n" +
+               to_come(name + ":11: ", "68011", "2067-07-10");
     };
     const struct {
         std::vector<std::string> args;
@@ -390,7 +404,8 @@ TEST(Cli, ListRefusesOverlongLinesAndGoesOn)
                         "9853\n\n68011");
     const Outcome run = hdstamp({"--list", list.path()});
     EXPECT_EQ(run.out, lines("05062\t2004-08-16\n9853\t1997-08-12\n68011\t2067-07-10\n"));
-    EXPECT_EQ(run.err, lines("hdstamp: " + list.path() + ":2: a line of more than 131072 bytes\n"));
+    EXPECT_EQ(run.err, lines("hdstamp: " + list.path() + ":2: a line of more than 131072 bytes\n" +
+                             to_come(list.path() + ":5: ", "68011", "2067-07-10")));
     EXPECT_EQ(run.status, 1);
 
     const TempFile good("05062\r\n\n");
@@ -420,7 +435,16 @@ TEST(Cli, ListRefusesWhatIsNotDigits)
         {"\xf0\x9f\x92\xbe"
          "0506",
          "'\xf0\x9f\x92\xbe"
-         "0506': a date code is digits only; '\\xf0' (byte 1) is not a digit"},
+         "0506': a date code is digits only; U+1F4BE (byte 1) is not a digit"},
+        {"0506\xc2\xa0"
+         "2",
+         "'0506\xc2\xa0"
+         "2': a date code is digits only; U+00A0 (byte 5) is not a digit"},
+        // A byte that is no UTF-8 is shown as it is.
+        {"0506\xe9"
+         "2",
+         "'0506\xe9"
+         "2': a date code is digits only; '\\xe9' (byte 5) is not a digit"},
         // Its day field would not fit either; what is not digits is said.
         {"0506a99999999999",
          "'0506a99999999999': a date code is digits only; 'a' (byte 5) is not a digit"},
@@ -439,20 +463,16 @@ TEST(Cli, ListRefusesWhatIsNotDigits)
 
 // A UTF-8 byte-order mark at the very start of a file or of standard
 // input, as Notepad and spreadsheets write, is not part of the first line;
-// anywhere else it is text, and no digit.
+// anywhere else it is white space around a code (U+FEFF).
 TEST(Cli, ListSkipsAByteOrderMarkAtTheStart)
 {
     const std::string mark = "\xef\xbb\xbf";
     const TempFile list(mark + "05062\r\n" + mark + "9853\n");
-    const std::string refusal = ":2: '" + mark +
-                                "9853': a date code is digits only; '\\xef' (byte 1) is not a "
-                                "digit\n";
     const Outcome named = hdstamp({"--list", list.path()});
-    EXPECT_EQ(named.out, lines("05062\t2004-08-16\n"));
-    EXPECT_EQ(named.err, lines("hdstamp: " + list.path() + refusal));
+    EXPECT_EQ(named.out, lines("05062\t2004-08-16\n9853\t1997-08-12\n"));
+    EXPECT_EQ(named.err, "");
     const Outcome piped = hdstamp({"--list"}, cli::Stdout::file, list.path());
-    EXPECT_EQ(piped.out, lines("05062\t2004-08-16\n"));
-    EXPECT_EQ(piped.err, lines("hdstamp: standard input" + refusal));
+    EXPECT_EQ(piped.out, named.out);
     // Only a whole mark is skipped: the start of one is text.
     const TempFile partial("\xef\xbb"
                            "05062\n");
@@ -522,6 +542,186 @@ TEST(Cli, ListAnswersEachLineAsItArrives)
     list.write_text("9853\r\n");
     EXPECT_EQ(list.read_line(bound_ms), lines("9853\t1997-08-12\n"));
     EXPECT_EQ(list.finish(), 0);
+}
+
+// A table lines up with its input: one line for every line read, in
+// order, each of three columns: the code, its date or nothing, and a note
+// or why it was refused.
+TEST(Cli, TableGivesALineForEveryLine)
+{
+    const std::string long_line = std::string(63, '0') + "\xc3\xa9" + std::string(131073 - 65, '0');
+    const TempFile mixed(std::string("05062\r\n\r\nST3500418AS\n12\n--help\n0506") + '\0' +
+                         "2\n05069999999999\n\"9853\"\n" + long_line + "\n6162\n68011");
+    const std::string mixed_table =
+        "05062\t2004-08-16\t\n"
+        "\t\t\n"
+        "ST3500418AS\t\ta date code is digits only; 'S' (byte 1) is not a digit\n"
+        "12\t\ta date code has at least four characters, YYWD or YYWWD\n"
+        "--help\t\tan option, not a date code\n"
+        "0506\\x002\t\ta NUL byte in the line, as in UTF-16 text without its byte-order mark\n"
+        "05069999999999\t\tday field out of range\n"
+        "9853\t1997-08-12\t\n" +
+        std::string(63, '0') +
+        "...\t\ta line of more than 131072 bytes\n"
+        "6162\t2060-08-16\tstill to come; with its leading 0 lost, 06162 gives 2005-10-24\n"
+        "68011\t2067-07-10\tstill to come\n";
+    const TempFile good("05062\n\n9853\n");
+    const std::string good_table = "05062\t2004-08-16\t\n\t\t\n9853\t1997-08-12\t\n";
+    const std::string missing = "/nonexistent/codes.txt";
+    const struct {
+        std::vector<std::string> args;
+        std::string input, out, err;
+        int status;
+    } cases[] = {
+        {{"--table", mixed.path()}, "/dev/null", mixed_table, "", 1},
+        {{"--table"}, mixed.path(), mixed_table, "", 1},
+        {{"--table", good.path(), "-"}, mixed.path(), good_table + mixed_table, "", 1},
+        {{"--table", good.path()}, "/dev/null", good_table, "", 0},
+        // Only what is no line of input goes to standard error.
+        {{"--table", good.path(), missing, good.path()},
+         "/dev/null",
+         good_table + good_table,
+         "hdstamp: " + missing + ": No such file or directory\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp(c.args, Stdout::file, c.input);
+        EXPECT_EQ(run.out, lines(c.out)) << c.args.size();
+        EXPECT_EQ(run.err, lines(c.err)) << c.args.size();
+        EXPECT_EQ(run.status, c.status) << c.args.size() << run.err;
+    }
+    // Three columns on every line, as many lines as the input has.
+    const std::string table = hdstamp({"--table", mixed.path()}).out;
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < table.size(); ++count) {
+        const std::size_t end = table.find('\n', start);
+        const std::string line = table.substr(start, end - start);
+        EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
+        start = end + 1;
+    }
+    EXPECT_EQ(count, 11U);
+}
+
+// With standard output and standard error in one file, each refusal and
+// warning stands after the lines before it, as the input has them; the
+// argument's warning follows its report.
+TEST(Cli, OneFileKeepsTheInputsOrder)
+{
+    if (crlf()) {
+        GTEST_SKIP() << "Wine's messages are taken out of standard error through a pipe of its "
+                        "own, so the two streams reach the file in no set order";
+    }
+    const TempFile list("05062\nST3500418AS\n9853\n6162\n9853\n");
+    const Outcome run = hdstamp({"--list", list.path()}, Stdout::with_stderr);
+    EXPECT_EQ(run.out,
+              "05062\t2004-08-16\n"
+              "hdstamp: " +
+                  list.path() +
+                  ":2: 'ST3500418AS': a date code is digits only; 'S' (byte 1) is not "
+                  "a digit\n"
+                  "9853\t1997-08-12\n"
+                  "6162\t2060-08-16\n" +
+                  to_come(list.path() + ":4: ", "6162", "2060-08-16", "06162 gives 2005-10-24") +
+                  "9853\t1997-08-12\n");
+    EXPECT_EQ(run.status, 1);
+    const Outcome code = hdstamp({"61062x"}, Stdout::with_stderr);
+    const std::string warnings =
+        not_all_digits("61062x", "x", 6) + to_come("", "61062x", "2060-08-16");
+    EXPECT_EQ(code.out.substr(code.out.size() - warnings.size()), warnings);
+    EXPECT_EQ(code.out.find("hdstamp: "), code.out.size() - warnings.size());
+}
+
+// What a spreadsheet writes: a UTF-8 file with its byte-order mark, CRLF,
+// a header, quoted cells, white space beyond ASCII; and the same text as
+// UTF-16 in either byte order (Excel's "Unicode Text"), which gives the
+// same answers, line numbers and all.
+TEST(Cli, Utf16ReadsAsItsUtf8Form)
+{
+    const std::string dir = std::string(HDSTAMP_FIXTURES) + "/";
+    const std::string utf8 = dir + "list-spreadsheet.txt";
+    const Outcome table = hdstamp({"--table", utf8});
+    EXPECT_EQ(table.out, lines(fixture("table-spreadsheet.txt")));
+    EXPECT_EQ(table.status, 1);
+    const Outcome list = hdstamp({"--list"}, Stdout::file, utf8);
+    for (const char* name : {"list-spreadsheet-utf16le.txt", "list-spreadsheet-utf16be.txt"}) {
+        EXPECT_EQ(hdstamp({"--table", dir + name}).out, table.out) << name;
+        const Outcome run = hdstamp({"--list"}, Stdout::file, dir + name);
+        EXPECT_EQ(run.out, list.out) << name;
+        EXPECT_EQ(run.err, list.err) << name;
+        EXPECT_EQ(run.status, list.status) << name;
+    }
+    // What is no UTF-16 is refused for its line: half a surrogate pair
+    // (a high one, then a low one alone) and a last byte without its pair.
+    const TempFile flawed(std::string("\xff\xfe"
+                                      "0\x00"
+                                      "5\x00\x00\xd8\n\x00"
+                                      "\x00\xdc"
+                                      "5\x00\r\x00\n\x00"
+                                      "9\x00"
+                                      "8\x00"
+                                      "5\x00"
+                                      "3\x00"
+                                      "\n\x00"
+                                      "9",
+                                      29));
+    const std::string replacement = "\xef\xbf\xbd";
+    EXPECT_EQ(hdstamp({"--table", flawed.path()}).out,
+              lines("05" + replacement + "\t\tnot UTF-16 text: half of a surrogate pair\n" +
+                    replacement + "5\t\tnot UTF-16 text: half of a surrogate pair\n" +
+                    "9853\t1997-08-12\t\n" + replacement +
+                    "\t\tnot UTF-16 text: its last byte has no pair\n"));
+}
+
+// A date after today is no manufacture date: it is given, and said to be
+// still to come, with what the code gives with the 0 a spreadsheet drops
+// where that date has been. Fiscal 61 begins in 2060.
+TEST(Cli, SaysADateIsStillToCome)
+{
+    const struct {
+        std::string code, warning;
+    } cases[] = {
+        {"6162", to_come("", "6162", "2060-08-16", "06162 gives 2005-10-24")},
+        {"61062", to_come("", "61062", "2060-08-16")},
+        {"06162", ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp({c.code});
+        EXPECT_EQ(run.out.rfind(lines("\n" + c.code + " is the Seagate"), 0), 0U) << c.code;
+        EXPECT_EQ(run.err, lines(c.warning)) << c.code;
+        EXPECT_EQ(run.status, 0) << c.code;
+    }
+}
+
+// "--" ends the options: where an option may stand, what follows it is a
+// code or a file whatever it begins with.
+TEST(Cli, DoubleDashEndsTheOptions)
+{
+    const TempFile list("05062\n");
+    const std::string usage = lines(fixture("usage.txt"));
+    const std::string date = lines("05062\t2004-08-16\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string out_begins, err;
+        int status;
+    } cases[] = {
+        {{"--"}, usage, "", 1},
+        {{"--", "05062"}, lines(fixture("report-05062.txt")), "", 0},
+        {{"--", "--help"},
+         lines("\n--help is the Seagate disk manufacture date to convert\n"),
+         not_all_digits("--help", "-", 1),
+         0},
+        {{"--list", "--", list.path()}, date, "", 0},
+        {{"--table", "--", "-"}, lines("05062\t2004-08-16\t\n"), "", 0},
+        // Only the first counts: a second is a file's name.
+        {{"--list", "--", "--", list.path()}, "", "hdstamp: --: No such file or directory\n", 1},
+        {{"--list", list.path(), "--"}, date, "hdstamp: --: No such file or directory\n", 1},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp(c.args, Stdout::file, list.path());
+        EXPECT_EQ(run.out.substr(0, c.out_begins.size()), c.out_begins) << c.args.back();
+        EXPECT_EQ(run.err, lines(c.err)) << c.args.back();
+        EXPECT_EQ(run.status, c.status) << c.args.back();
+    }
 }
 
 } // namespace

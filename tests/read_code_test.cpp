@@ -229,6 +229,79 @@ TEST(StripWhiteSpace, DropsOnlyTheWhiteSpaceAround)
     EXPECT_EQ(hdstamp::strip_white_space(padding + "05062" + padding), "05062"sv);
 }
 
+// White space beyond ASCII, as web pages and spreadsheets leave it around
+// a cell's text, goes as ASCII's does; the characters next to it in
+// Unicode, and any of it inside a code, stay.
+TEST(StripWhiteSpace, DropsUnicodeWhiteSpaceAround)
+{
+    const struct {
+        std::string_view name, utf8;
+        bool space;
+    } cases[] = {
+        {"U+0085"sv, "\xc2\x85"sv, true},
+        {"U+00A0"sv, "\xc2\xa0"sv, true},
+        {"U+1680"sv, "\xe1\x9a\x80"sv, true},
+        {"U+2000"sv, "\xe2\x80\x80"sv, true},
+        {"U+2005"sv, "\xe2\x80\x85"sv, true},
+        {"U+200A"sv, "\xe2\x80\x8a"sv, true},
+        {"U+200B"sv, "\xe2\x80\x8b"sv, true},
+        {"U+2028"sv, "\xe2\x80\xa8"sv, true},
+        {"U+2029"sv, "\xe2\x80\xa9"sv, true},
+        {"U+202F"sv, "\xe2\x80\xaf"sv, true},
+        {"U+205F"sv, "\xe2\x81\x9f"sv, true},
+        {"U+3000"sv, "\xe3\x80\x80"sv, true},
+        {"U+FEFF"sv, "\xef\xbb\xbf"sv, true},
+        // Their neighbours are no white space.
+        {"U+0084"sv, "\xc2\x84"sv, false},
+        {"U+00A1"sv, "\xc2\xa1"sv, false},
+        {"U+1681"sv, "\xe1\x9a\x81"sv, false},
+        {"U+200C"sv, "\xe2\x80\x8c"sv, false},
+        {"U+2027"sv, "\xe2\x80\xa7"sv, false},
+        {"U+202A"sv, "\xe2\x80\xaa"sv, false},
+        {"U+2030"sv, "\xe2\x80\xb0"sv, false},
+        {"U+205E"sv, "\xe2\x81\x9e"sv, false},
+        {"U+3001"sv, "\xe3\x80\x81"sv, false},
+        {"U+FEFE"sv, "\xef\xbb\xbe"sv, false},
+    };
+    for (const auto& c : cases) {
+        const std::string c2 = std::string(c.utf8) + std::string(c.utf8);
+        const std::string typed = c2 + " 05062\t" + std::string(c.utf8);
+        EXPECT_EQ(hdstamp::strip_white_space(typed), c.space ? "05062"sv : std::string_view(typed))
+            << c.name;
+        const std::string inside = "0506" + std::string(c.utf8) + "2";
+        EXPECT_EQ(hdstamp::strip_white_space(inside), std::string_view(inside)) << c.name;
+    }
+    // Half of one is no white space.
+    EXPECT_EQ(hdstamp::strip_white_space("05062\xe2\x80"sv), "05062\xe2\x80"sv);
+    EXPECT_EQ(hdstamp::strip_white_space("\x80\x80"
+                                         "05062"sv),
+              "\x80\x80"
+              "05062"sv);
+}
+
+// A code in double quotes, as CSV writes a spreadsheet's text cell: one
+// pair around the whole text goes, with the white space inside it.
+TEST(StripCode, DropsOnePairOfQuotesAround)
+{
+    const struct {
+        std::string_view typed, code;
+    } cases[] = {
+        {"\"05062\""sv, "05062"sv},
+        {" \"05062\"\r\n"sv, "05062"sv},
+        {"\" 05062\xc2\xa0\""sv, "05062"sv},
+        {"\"\"05062\"\""sv, "\"05062\""sv},
+        {"\"05062"sv, "\"05062"sv},
+        {"05062\""sv, "05062\""sv},
+        {"\"05\"062\""sv, "05\"062"sv},
+        {"\"\""sv, ""sv},
+        {"\""sv, "\""sv},
+        {"'05062'"sv, "'05062'"sv},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hdstamp::strip_code(c.typed), c.code) << c.typed;
+    }
+}
+
 // What begins with "--", or "-" and a letter, is an option; "-" and a digit
 // begins a code.
 TEST(ReadCode, OptionsCodesAndRefusals)
@@ -247,6 +320,8 @@ TEST(ReadCode, OptionsCodesAndRefusals)
         {"\t-h "sv, "-h"sv, refusal::option, 0, 0, 0},
         {"--"sv, "--"sv, refusal::option, 0, 0, 0},
         {"-Z123"sv, "-Z123"sv, refusal::option, 0, 0, 0},
+        {"\"--help\""sv, "--help"sv, refusal::option, 0, 0, 0},
+        {"\"9853\""sv, "9853"sv, refusal::none, 98, 5, 3},
         {"-z"sv, "-z"sv, refusal::option, 0, 0, 0},
         // Bytes next to the letters in ASCII are no letters.
         {"-@123"sv, "-@123"sv, refusal::none, 0, 12, 3},
@@ -261,6 +336,14 @@ TEST(ReadCode, OptionsCodesAndRefusals)
     };
     for (const auto& c : cases) {
         const hdstamp::code_reading reading = hdstamp::read_code(c.typed);
+        // After "--" nothing is an option: the same text is read as a code.
+        const hdstamp::code_reading operand = hdstamp::read_operand(c.typed);
+        EXPECT_EQ(operand.code, c.code) << c.typed;
+        if (c.why != refusal::option) {
+            EXPECT_EQ(operand.why, c.why) << c.typed;
+        } else {
+            EXPECT_NE(operand.why, refusal::option) << c.typed;
+        }
         EXPECT_EQ(reading.code, c.code) << c.typed;
         EXPECT_EQ(reading.why, c.why) << c.typed;
         if (c.why == refusal::none) {

@@ -25,6 +25,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(HDSTAMP_SHIPS zip)
 set(HDSTAMP_ARCHIVE_NAME win64)
 set(HDSTAMP_INSTALLS_MANUAL OFF)
+# The Windows sources of decoder/system/; the program's entry is wmain,
+# which takes the command line as UTF-16.
+set(HDSTAMP_SYSTEM windows)
+set(HDSTAMP_ENTRY_LINK_OPTIONS -municode)
 # Text streams end lines with CR LF.
 set(HDSTAMP_LINE_END crlf)
 # The decoder's unit tests capture output in POSIX memory streams and

@@ -14,20 +14,40 @@ enum class list_outcome {
     write_failed, // out refused a write: nothing more was read
 };
 
+// How a list is answered.
+struct list_options {
+    bool table;      // one line on out for every line of in, refusals too
+    long long today; // the day count (today_from_clock) after which a
+                     // date is still to come
+};
+
 // Reads codes from in, one a line, each with read_code as the command
-// line's argument is read. For each, one line on out: the code, a tab and
-// its exact date (print_list_line). Blank lines are skipped. A line that
-// read_code refuses, that holds a NUL byte or that is longer than
-// max_line_length gives one line on err naming name and the line number;
-// reading goes on. A read error is named on err with its reason. Stops at
-// the first write error on out, which it leaves to the caller to report,
-// with the errno value of the failed write stored through write_cause
-// (non-null; 0 where the system gave none).
+// line's argument is read. In is UTF-8 (a byte-order mark at its start is
+// dropped) or, where it begins with a UTF-16 byte-order mark, UTF-16 of
+// that byte order, read as its UTF-8 form would be.
+//
+// As a list: for each code, one line on out, the code, a tab and its exact
+// date (print_list_line). Blank lines are skipped. A line that read_code
+// refuses, that is not all digits, that holds a NUL byte, that is longer
+// than max_line_length or that is no UTF-16 where in is, gives one line on
+// err naming name and the line number; a date still to come gives a
+// warning there. Out is flushed before err is written, so that both in
+// one file keep the input's order.
+//
+// As a table (options.table): one line on out for every line of in, the
+// refused and the blank ones too (print_table_date, print_table_refusal,
+// print_table_blank); err is not written for a line.
+//
+// Reading goes on after a refused line. A read error is named on err with
+// its reason. Stops at the first write error on out, which it leaves to
+// the caller to report, with the errno value of the failed write stored
+// through write_cause (non-null; 0 where the system gave none).
 //
 // Memory stays bounded whatever in holds: at most max_line_length bytes of
 // a line are kept.
 [[nodiscard]] list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out,
-                                       std::FILE* err, int* write_cause) noexcept;
+                                       std::FILE* err, const list_options& options,
+                                       int* write_cause) noexcept;
 
 } // namespace hdstamp
 

@@ -16,10 +16,18 @@ inline constexpr std::size_t min_code_length = 4;
 // as one argument. Longer lines are refused without being held whole.
 inline constexpr std::size_t max_line_length = 131072;
 
-// The typed text without the white space around it (space, tab, line
-// ends, vertical tab, form feed): what a copy from a list or a file brings
-// along. White space inside is kept.
+// The typed text without the white space around it: what a copy from a
+// list, a file, a web page or a spreadsheet brings along. That is ASCII's
+// (space, tab, line ends, vertical tab, form feed) and, in UTF-8, U+0085,
+// U+00A0, U+1680, U+2000-U+200B, U+2028, U+2029, U+202F, U+205F, U+3000
+// and U+FEFF. White space inside is kept.
 [[nodiscard]] std::string_view strip_white_space(std::string_view typed) noexcept;
+
+// The code in typed text: without the white space around it and, where
+// what is left is in one pair of double quotes (a spreadsheet's text cell
+// as CSV writes it), without those quotes and the white space inside them.
+// Only the one pair around the whole text is dropped.
+[[nodiscard]] std::string_view strip_code(std::string_view typed) noexcept;
 
 // Reads one field of a date code with the lenient rule of atoi: leading
 // white space, one optional sign, then decimal digits up to the first
@@ -65,6 +73,8 @@ enum class refusal {
     nul_byte,         // a NUL byte in it (a line of a list; no argument holds one)
     too_long,         // longer than max_line_length (a line of a list)
     not_digits,       // a byte other than a digit in it (a line of a list)
+    lone_surrogate,   // UTF-16 input with half a surrogate pair in the line
+    odd_last_byte,    // UTF-16 input that ends with half a code unit
 };
 
 struct code_reading {
@@ -74,10 +84,14 @@ struct code_reading {
 };
 
 // The one reader of typed codes, for the command line's argument and for
-// each line of a list alike: drops the white space around the text, then
-// refuses what begins as an option, what is too short to be a code, and a
-// day field beyond int; otherwise cuts the code into its fields.
+// each line of a list alike: takes the code out of the text (strip_code),
+// then refuses what begins as an option, what is too short to be a code,
+// and a day field beyond int; otherwise cuts the code into its fields.
 [[nodiscard]] code_reading read_code(std::string_view typed) noexcept;
+
+// As read_code, for an argument after "--": what begins as an option is
+// read as a code all the same.
+[[nodiscard]] code_reading read_operand(std::string_view typed) noexcept;
 
 } // namespace hdstamp
 
