@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# List benchmark: hdstamp --list on a million generated codes. Prints, in
-# one run, each figure with its goal, and fails on a missed goal:
+# List benchmark: hdstamp --list and --table on a million generated codes
+# (dates that have been, one line in a hundred refused). Prints, in one
+# run, each figure with its goal, and fails on a missed goal:
 #   - throughput against GNU date -f on a million lines of the form
 #     "2004-07-03 +44 days", the one-liner a user would reach for today:
 #     at least 100x;
 #   - instructions (valgrind callgrind, repeatable) against a floor that
 #     reads each line and writes it back with a tab and a fixed date
-#     through stdio: at most 2x;
+#     through stdio: at most 2x, for --list, for --table, and for --list
+#     with its standard error in the same file (`> all.txt 2>&1`);
 #   - maximum resident memory for a 1 KiB list and for a 1 GiB list of one
 #     line: the same within 1 MiB.
 #
@@ -28,12 +30,14 @@ command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A million codes of every year field, week and day, YYWWD and YYWD, and
-# the same dates as date(1) input.
+# A million codes of every year field whose dates have been (fiscal 69 to
+# 99 and 00 to 25), every week and day, YYWWD and YYWD, one line in a
+# hundred no code; and the same dates as date(1) input.
 awk 'BEGIN {
   srand(7)
   for (i = 0; i < 1000000; i++) {
-    yy = int(rand() * 100); ww = int(rand() * 53); d = int(rand() * 7)
+    if (i % 100 == 99) { print "n/a"; continue }
+    yy = (69 + int(rand() * 57)) % 100; ww = int(rand() * 53); d = int(rand() * 7)
     if (ww < 10 && rand() < 0.5) printf "%02d%d%d\n", yy, ww, d
     else printf "%02d%02d%d\n", yy, ww, d
   }
@@ -49,13 +53,20 @@ t0=$(now); "${run_env[@]}" "$hdstamp" --list "$work/codes" > "$work/out"; t1=$(n
 "${run_env[@]}" "$(command -v date)" -f "$work/dates" +%Y-%m-%d > /dev/null; t2=$(now)
 "${run_env[@]}" "$floor" < "$work/codes" > /dev/null; t3=$(now)
 t_floor=$((t3 - t2))
-[[ $(wc -l < "$work/out") == 1000000 ]] || { echo "hdstamp --list did not answer every code" >&2; exit 2; }
+[[ $(wc -l < "$work/out") == 990000 ]] || { echo "hdstamp --list did not answer every code" >&2; exit 2; }
 t_hdstamp=$((t1 - t0))
 t_date=$((t2 - t1))
 
 instructions_input=$work/codes
 i_hdstamp=$(instructions "$hdstamp" --list)
+i_table=$(instructions "$hdstamp" --table)
 i_floor=$(instructions "$floor")
+# --list with both streams in one file: its refusals go out in the input's
+# order, each after a flush of the dates before it.
+"${run_env[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+  --log-file="$work/valgrind.log" "$hdstamp" --list < "$work/codes" > "$work/merged" 2>&1 || true
+i_merged=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log")
+[[ $(wc -l < "$work/merged") == 1000000 ]] || { echo "hdstamp --list 2>&1 lost a line" >&2; exit 2; }
 
 max_rss() { # KiB
   /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
@@ -70,6 +81,8 @@ printf '  %-46s %12s s\n' "hdstamp --list" "$(seconds "$t_hdstamp")" \
   "date -f (a million '2004-07-03 +N days')" "$(seconds "$t_date")" \
   "floor (read, write back, stdio)" "$(seconds "$t_floor")"
 printf '  %-46s %12s\n' "instructions, hdstamp --list" "$i_hdstamp" \
+  "instructions, hdstamp --table" "$i_table" \
+  "instructions, hdstamp --list > file 2>&1" "$i_merged" \
   "instructions, floor (read, write back, stdio)" "$i_floor"
 printf '  %-46s %12s KiB\n' "maximum resident, 1 KiB list" "$rss_small" \
   "maximum resident, 1 GiB one-line list" "$rss_huge"
@@ -85,7 +98,11 @@ else
     "out of reach: the floor itself is ${floor_speedup}x"
 fi
 cost=$(ratio "$i_hdstamp" "$i_floor")
-goal "instructions, hdstamp / floor (at most 2x)" "${cost}x" "$cost <= 2"
+goal "instructions, --list / floor (at most 2x)" "${cost}x" "$cost <= 2"
+cost=$(ratio "$i_table" "$i_floor")
+goal "instructions, --table / floor (at most 2x)" "${cost}x" "$cost <= 2"
+cost=$(ratio "$i_merged" "$i_floor")
+goal "instructions, --list 2>&1 / floor (at most 2x)" "${cost}x" "$cost <= 2"
 growth=$((rss_huge - rss_small))
 goal "memory, 1 GiB line - 1 KiB list (at most 1024 KiB)" "${growth} KiB" "$growth <= 1024"
 exit "$failed"

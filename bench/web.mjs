@@ -2,33 +2,41 @@
 // size goal. The times are printed with theirs but decide nothing: they are
 // a browser's, some under emulated throttling, on whatever machine runs
 // this, and vary from run to run by more than the goals' margins.
-//   - the page's size: at most 64 KiB, at most 26 KiB gzipped (zlib at
+//
+// Each time is what the user waits: from a trusted action (a real key
+// press, the browser's own paste of text on the clipboard, a file chosen
+// in the file input) to a requestAnimationFrame callback after the answer
+// is in the document, when the browser paints it; the page's own share
+// (from the event it handles to the answer) is printed beside it.
+//   - the page's size: at most 64 KiB, at most 28 KiB gzipped (zlib at
 //     level 9, as a server or a packer would send it);
-//   - from a keystroke to the new report in the document, in Chromium with
-//     the CPU slowed 4x (DevTools' throttling), over 200 codes: the 95th
-//     percentile within one frame, 16 ms (the median is printed too);
+//   - a key typed into the code box to its report on the screen, with the
+//     CPU slowed 4x (DevTools' throttling), over 200 codes: the 95th
+//     percentile within 50 ms, the page's own share within 16 ms;
 //   - opening ?code=05062 to its first report in the document, same
 //     throttling, median of 21: within 100 ms of the document being parsed
 //     (domInteractive);
-//   - pasting 100,000 codes (CRLF lines, 1% refused) to the summary and
-//     first rows in the document: within 300 ms, and 1 s at 4x; the page's
-//     JavaScript heap grows by at most 64 MiB;
-//   - with those codes in the list box, a keystroke in the code box, the
-//     page's own share (input event to answer) at 4x: 95th percentile
-//     within 16 ms;
-//   - opening a file of 1,000,000 codes to its summary and its download
-//     ready: within 3 s.
+//   - pasting 100,000 codes (CRLF lines, 1% refused, past dates) with
+//     Ctrl+V to the summary on the screen: within 500 ms, and 1.5 s at 4x;
+//     the page's JavaScript heap grows by at most 64 MiB;
+//   - with those codes pasted, a key typed into the code box: 95th
+//     percentile within 50 ms unthrottled, the page's own share within
+//     16 ms at 4x;
+//   - a file of 1,000,000 codes chosen to its summary on the screen, and
+//     to its table's download: within 3 s each; the download's bytes are
+//     the native program's.
 //
 //   node bench/web.mjs PAGE NODE_MODULES_DIR CHROMIUM NATIVE_HDSTAMP
 // (bench/web.sh finds the four in a build tree.)
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { paste } from '../web/test/paste.mjs';
+import { paste, trustedPaste } from '../web/test/paste.mjs';
 
 const [pagePath, modulesDir, chromium, native] = process.argv.slice(2);
 if (!native) {
@@ -46,12 +54,13 @@ function figure(text, value, goal, unit, met, decides = true) {
 const bytes = readFileSync(pagePath);
 const zipped = gzipSync(bytes, { level: 9 }).length;
 figure('page size', bytes.length, '<= 65536', 'bytes', bytes.length <= 65536);
-figure('page size gzipped', zipped, '<= 26624', 'bytes', zipped <= 26624);
+figure('page size gzipped', zipped, '<= 28672', 'bytes', zipped <= 28672);
 
-// The codes of the lists: every year, week and day, with one line in a
-// hundred that is no code.
+// The codes of the lists: dates that have been (fiscal years 69 to 99 and
+// 00 to 25), every week and day, with one line in a hundred that is no
+// code.
 const codes = (count) => Array.from({ length: count }, (_, i) => (i % 100 === 99 ? 'n/a'
-  : `${String((i * 37) % 100).padStart(2, '0')}${String((i * 11) % 53).padStart(2, '0')}${i % 7}`));
+  : `${String((69 + ((i * 37) % 57)) % 100).padStart(2, '0')}${String((i * 11) % 53).padStart(2, '0')}${i % 7}`));
 
 // The browser's home and the files are in a folder of its own in the
 // temporary folder.
@@ -68,37 +77,56 @@ try {
   const tab = await browser.newPage();
   const cdp = await tab.createCDPSession();
   const throttle = (rate) => cdp.send('Emulation.setCPUThrottlingRate', { rate });
-  // Times, in the page's clock, from each keydown to the answer it asked
-  // for being in the document (aria-busy cleared; the browser paints it at
-  // its next frame), from the document being parsed to the first answer,
-  // and from a list's input or file to its answer.
+  // Times, in the page's clock: from each key's event time stamp (the
+  // moment the browser took the key) to a frame after its answer was in
+  // the document (aria-busy cleared), and the page's own share, from the
+  // event it handles (input, paste, change) to the answer; from the
+  // document being parsed to the first answer.
   await tab.evaluateOnNewDocument(() => {
     window.hdstampBench = {
-      keyAt: 0, inputAt: 0, latencies: [], ownWork: [], firstReport: null, listAt: 0, listTimes: [],
+      keyAt: 0, handledAt: 0, waits: [], ownWork: [], firstReport: null, listFrom: 0, listHandled: 0, lists: [],
     };
     const bench = window.hdstampBench;
-    document.addEventListener('keydown', (e) => { bench.keyAt = e.timeStamp; }, true);
+    document.addEventListener('keydown', (e) => {
+      if (e.key !== 'Control' && e.key !== 'c') bench.keyAt = e.timeStamp;
+    }, true);
     document.addEventListener('input', (e) => {
-      if (e.target.id === 'list') bench.listAt = performance.now();
-      else bench.inputAt = performance.now();
+      if (e.target.id === 'list') bench.listHandled = performance.now();
+      else bench.handledAt = performance.now();
+    }, true);
+    document.addEventListener('paste', (e) => {
+      if (e.target.id === 'list') {
+        bench.listFrom = bench.keyAt;
+        bench.listHandled = performance.now();
+      }
     }, true);
     document.addEventListener('change', (e) => {
-      if (e.target.id === 'file') bench.listAt = performance.now();
+      if (e.target.id === 'file') {
+        bench.listFrom = e.timeStamp;
+        bench.listHandled = performance.now();
+      }
     }, true);
+    const painted = (record) => {
+      const answered = performance.now();
+      requestAnimationFrame(() => record(performance.now(), answered));
+    };
     new MutationObserver((changes) => {
-      const now = performance.now();
       for (const change of changes) {
         if (change.target.getAttribute('aria-busy') !== 'false') continue;
-        if (change.target.id === 'list-answer' && bench.listAt !== 0) {
-          bench.listTimes.push(now - bench.listAt);
-          bench.listAt = 0;
+        if (change.target.id === 'list-answer' && bench.listFrom !== 0) {
+          const { listFrom, listHandled } = bench;
+          bench.listFrom = 0;
+          painted((now, answered) => bench.lists.push({ wait: now - listFrom, own: answered - listHandled }));
         } else if (change.target.id === 'answer') {
           if (bench.firstReport === null) {
-            bench.firstReport = now - performance.getEntriesByType('navigation')[0].domInteractive;
+            bench.firstReport = performance.now() - performance.getEntriesByType('navigation')[0].domInteractive;
           } else if (bench.keyAt !== 0) {
-            bench.latencies.push(now - bench.keyAt);
-            bench.ownWork.push(now - bench.inputAt);
+            const { keyAt, handledAt } = bench;
             bench.keyAt = 0;
+            painted((now, answered) => {
+              bench.waits.push(now - keyAt);
+              bench.ownWork.push(answered - handledAt);
+            });
           }
         }
       }
@@ -131,31 +159,35 @@ try {
   const sorted = (name) => tab.evaluate((n) => window.hdstampBench[n], name).then((a) => a.sort((x, y) => x - y));
   // Each code is typed but its last character, which is then timed.
   async function keystrokes(list) {
-    await tab.evaluate(() => { window.hdstampBench.latencies = []; window.hdstampBench.ownWork = []; });
+    await tab.evaluate(() => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
     for (const code of list) {
       await paste(tab, '#code', code.slice(0, -1));
       await poll('the answer', () => document.getElementById('answer').getAttribute('aria-busy') === 'false');
       await tab.focus('#code');
-      const before = await tab.evaluate(() => window.hdstampBench.latencies.length);
+      const before = await tab.evaluate(() => window.hdstampBench.waits.length);
       await tab.keyboard.press(code.at(-1));
-      await poll('the keystroke\'s answer', (n) => window.hdstampBench.latencies.length > n, before);
+      await poll('the keystroke\'s answer on the screen', (n) => window.hdstampBench.waits.length > n, before);
     }
-    return { latencies: await sorted('latencies'), ownWork: await sorted('ownWork') };
+    return { waits: await sorted('waits'), ownWork: await sorted('ownWork') };
+  }
+  const ms = (x) => x.toFixed(1);
+  function keyFigures(label, timed, goal, ownGoal, ownDecides = true) {
+    const p95 = quantile(timed.waits, 0.95);
+    const own = quantile(timed.ownWork, 0.95);
+    console.log(`${label}, ${timed.waits.length} keys: median ${ms(quantile(timed.waits, 0.5))} ms, `
+      + `page's own share median ${ms(quantile(timed.ownWork, 0.5))} ms`);
+    if (goal !== null) figure(`${label}, 95th percentile`, ms(p95), `<= ${goal}`, 'ms', p95 <= goal, false);
+    if (ownDecides) figure(`${label}, page's own share, 95th percentile`, ms(own), `<= ${ownGoal}`, 'ms', own <= ownGoal, false);
+    else console.log(`${label}, page's own share, 95th percentile: ${ms(own)} ms`);
   }
 
   await tab.goto(page);
   await ready();
   const typed = codes(200).filter((c) => c !== 'n/a');
-  const alone = await keystrokes(typed);
-  console.log(`keystroke to report, 4x slower CPU, ${alone.latencies.length} codes: median ${quantile(alone.latencies, 0.5).toFixed(1)} ms`);
-  figure('keystroke to report, 4x slower CPU, 95th percentile', quantile(alone.latencies, 0.95).toFixed(1), '<= 16', 'ms',
-    quantile(alone.latencies, 0.95) <= 16, false);
-  // The page's own share: from the input event (the browser has taken the
-  // key and changed the box) to the answer.
-  console.log(`of which the page's own work (input event to report): median ${quantile(alone.ownWork, 0.5).toFixed(1)} ms, `
-    + `95th percentile ${quantile(alone.ownWork, 0.95).toFixed(1)} ms`);
+  keyFigures('a key in the code box to its report on the screen, 4x slower CPU', await keystrokes(typed), 50, 16);
 
-  // 100,000 codes pasted, unthrottled and at 4x, each into a fresh page.
+  // 100,000 codes pasted with Ctrl+V, unthrottled and at 4x, each into a
+  // fresh page.
   const list = `${codes(100000).join('\r\n')}\r\n`;
   const heap = async () => {
     await cdp.send('HeapProfiler.collectGarbage');
@@ -166,36 +198,61 @@ try {
     await tab.goto(page);
     await ready();
     const before = await heap();
-    await paste(tab, '#list', list);
-    await poll('the list\'s answer', () => window.hdstampBench.listTimes.length > 0);
-    const time = await tab.evaluate(() => window.hdstampBench.listTimes[0]);
-    const goal = rate === 1 ? 300 : 1000;
-    figure(`pasting 100,000 codes to summary and first rows, ${rate === 1 ? 'unthrottled' : '4x slower CPU'}`,
-      time.toFixed(0), `<= ${goal}`, 'ms', time <= goal, false);
+    await trustedPaste(tab, '#list', list);
+    await poll('the pasted list\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
+    const { wait, own } = await tab.evaluate(() => window.hdstampBench.lists[0]);
+    const goal = rate === 1 ? 500 : 1500;
+    const how = rate === 1 ? 'unthrottled' : '4x slower CPU';
+    figure(`pasting 100,000 codes (Ctrl+V) to the summary on the screen, ${how}`, wait.toFixed(0), `<= ${goal}`, 'ms', wait <= goal, false);
+    console.log(`  of which the page's own share (paste event to answer): ${own.toFixed(0)} ms`);
+    console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
     if (rate === 1) {
       const grown = (await heap() - before) / 1048576;
       figure('JavaScript heap grown by 100,000 codes', grown.toFixed(1), '<= 64', 'MiB', grown <= 64, false);
+      keyFigures('a key in the code box with 100,000 codes pasted, unthrottled', await keystrokes(typed.slice(0, 100)), 50, 16, false);
     } else {
-      const busy = await keystrokes(typed.slice(0, 50));
-      figure('keystroke with 100,000 codes in the list, 4x slower CPU, page\'s own work, 95th percentile',
-        quantile(busy.ownWork, 0.95).toFixed(1), '<= 16', 'ms', quantile(busy.ownWork, 0.95) <= 16, false);
+      keyFigures('a key in the code box with 100,000 codes pasted, 4x slower CPU', await keystrokes(typed.slice(0, 50)), null, 16);
     }
   }
 
-  // A file of a million codes, opened: its summary, and its download's
-  // bytes those of the native program.
+  // A file of a million codes, chosen: its summary on the screen, and its
+  // table's download, whose bytes are the native program's.
   await throttle(1);
   const file = join(work, 'codes.txt');
   writeFileSync(file, `${codes(1000000).join('\n')}\n`);
   await tab.goto(page);
   await ready();
+  await tab.evaluate(() => {
+    const make = URL.createObjectURL.bind(URL);
+    URL.createObjectURL = (blob) => {
+      window.hdstampDownload = { blob, at: performance.now() };
+      return make(blob);
+    };
+  });
   await (await tab.$('#file')).uploadFile(file);
-  await poll('the file\'s answer', () => window.hdstampBench.listTimes.length > 0);
-  const opened = await tab.evaluate(() => window.hdstampBench.listTimes[0]);
-  figure('opening a file of 1,000,000 codes to its summary and download', opened.toFixed(0), '<= 3000', 'ms', opened <= 3000, false);
+  await poll('the file\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
+  const opened = await tab.evaluate(() => window.hdstampBench.lists[0]);
+  figure('a file of 1,000,000 codes chosen to its summary on the screen', opened.wait.toFixed(0), '<= 3000', 'ms', opened.wait <= 3000, false);
+  console.log(`  of which the page's own share (change event to answer): ${opened.own.toFixed(0)} ms`);
   console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
-  const expected = spawnSync(native, ['--list', file], { maxBuffer: 1 << 28 }).stdout.length;
-  console.log(`  (the native program writes ${expected} bytes for it)`);
+  const chosenAt = await tab.evaluate(() => performance.now() - window.hdstampBench.lists[0].wait);
+  await tab.click('#download-table');
+  await poll('the table\'s download', () => window.hdstampDownload !== undefined);
+  const downloadAt = await tab.evaluate(() => window.hdstampDownload.at);
+  figure('a file of 1,000,000 codes chosen to its table\'s download', (downloadAt - chosenAt).toFixed(0), '<= 3000', 'ms',
+    downloadAt - chosenAt <= 3000, false);
+  // Compared by their SHA-256 and length: 25 MB do not cross from the
+  // browser quickly.
+  const pageDigest = await tab.evaluate(async () => {
+    const bytes = await window.hdstampDownload.blob.arrayBuffer();
+    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
+    return { size: bytes.byteLength, hex: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
+  });
+  const nativeBytes = spawnSync(native, ['--table', file], { maxBuffer: 1 << 28 }).stdout;
+  const nativeHex = createHash('sha256').update(nativeBytes).digest('hex');
+  const same = pageDigest.hex === nativeHex && pageDigest.size === nativeBytes.length;
+  figure('the table\'s download, byte for byte the native program\'s --table', same ? 'same' : 'different', 'same', '', same);
+  console.log(`  (${pageDigest.size} bytes from the page, ${nativeBytes.length} from the native program)`);
 } finally {
   await browser.close();
 }

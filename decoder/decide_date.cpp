@@ -27,10 +27,13 @@ manufacture_date decide_date(int year_field, int week_field, int day_field) noex
     manufacture_date date{};
     date.start_year = start_year_of(year_field);
     date.first_saturday = first_saturday_of_july(date.start_year);
-    int n = 0; // [182, 189]: a day of early July
-    // July 1 to 7 is a valid date in every year, so the call always stores
-    // n; its Julian text is not part of the report.
-    static_cast<void>(day_of_year(7, date.first_saturday, date.start_year, &n, 0));
+    // [182, 189]: the day of the year of a day of early July, counted from
+    // the day count of both days. (day_of_year gives the same, with a
+    // Julian text that is no part of the report, and would bring printf's
+    // formatter into the program for it.)
+    const int n = static_cast<int>(days_from_civil(7, date.first_saturday, date.start_year) -
+                                   days_from_civil(1, 1, date.start_year)) +
+                  1;
 
     // |week_field| <= 99, n <= 189 and day_field is an int, so
     // |total| < 2^31 + 900: at most about 5.9 million fiscal years either

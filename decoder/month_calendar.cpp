@@ -1,6 +1,7 @@
 #include "hdstamp/month_calendar.h"
 
 #include "hdstamp/calendar.h"
+#include "hdstamp/write_text.h"
 
 #include <cstring>
 
@@ -25,15 +26,22 @@ int print_month_calendar(std::FILE* out, int first_column, int month, int year) 
         month -= 12; // [1, 12]
     }
 
-    std::fprintf(out, "\n%s%s %d \n\n", heading_indent, month_abbrev[month - 1], year);
-    std::fprintf(out, "%s%s\n", row_indent, weekday_header);
+    write_text(out, "\n");
+    write_text(out, heading_indent);
+    write_text(out, month_abbrev[month - 1]);
+    write_text(out, " ");
+    write_number(out, year);
+    write_text(out, " \n\n");
+    write_text(out, row_indent);
+    write_text(out, weekday_header);
+    write_text(out, "\n");
 
     // Each week is laid out in a line buffer and written whole: one call
     // per line instead of one per day keeps the report's cost near that of
     // starting the process. The text is that of printing "%2d " per day.
     constexpr std::size_t indent_size = 25;
     constexpr std::size_t cell_size = 3;
-    char line[indent_size + 7 * cell_size + 2]; // indent, seven cells, "\n", NUL
+    char line[indent_size + 7 * cell_size + 1]; // indent, seven cells, "\n"
     std::memcpy(line, row_indent, indent_size);
     std::size_t used = indent_size;
     for (int c = 1; c < first_column; ++c) {
@@ -47,15 +55,13 @@ int print_month_calendar(std::FILE* out, int first_column, int month, int year) 
         line[used++] = ' ';
         if (++column == 8) {
             line[used++] = '\n';
-            line[used] = '\0';
-            std::fprintf(out, "%s", line);
+            write_text(out, {line, used});
             used = indent_size;
             column = 1;
         }
     }
     line[used++] = '\n';
-    line[used] = '\0';
-    std::fprintf(out, "%s", line);
+    write_text(out, {line, used});
     return 0;
 }
 

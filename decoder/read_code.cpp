@@ -27,26 +27,47 @@ constexpr std::string_view slice(std::string_view text, std::size_t from, std::s
     return {text.data() + from, to - from};
 }
 
-// Whether the UTF-8 bytes of c (1 to 3 of them) are white space beyond
-// ASCII: what a copy from a web page or a spreadsheet cell brings along
-// around a code. U+0085 next line, U+00A0 no-break space, U+1680 ogham
-// space mark, U+2000-U+200A the typographic spaces, U+200B zero width
-// space, U+2028 line and U+2029 paragraph separators, U+202F narrow
-// no-break space, U+205F medium mathematical space, U+3000 ideographic
-// space and U+FEFF the byte-order mark (a zero width no-break space).
-constexpr bool is_unicode_space(std::string_view c) noexcept
+// White space beyond ASCII, what a copy from a web page or a spreadsheet
+// cell brings along around a code: U+0085 next line, U+00A0 no-break
+// space, U+1680 ogham space mark, U+2000-U+200A the typographic spaces,
+// U+200B zero width space, U+2028 line and U+2029 paragraph separators,
+// U+202F narrow no-break space, U+205F medium mathematical space, U+3000
+// ideographic space and U+FEFF the byte-order mark (a zero width no-break
+// space). All are of two or three bytes in UTF-8.
+constexpr bool is_unicode_space(char32_t point) noexcept
 {
-    if (c.size() == 2) {
-        return c[0] == '\xc2' && (c[1] == '\x85' || c[1] == '\xa0');
+    constexpr char32_t others[] = {0x85,   0xa0,   0x1680, 0x2028, 0x2029,
+                                   0x202f, 0x205f, 0x3000, 0xfeff};
+    if (point >= 0x2000 && point <= 0x200b) {
+        return true;
     }
-    if (c.size() != 3) {
-        return false;
+    for (const char32_t other : others) {
+        if (point == other) {
+            return true;
+        }
     }
-    const auto last = static_cast<unsigned char>(c[2]);
-    return c == "\xe1\x9a\x80" || c == "\xe2\x81\x9f" || c == "\xe3\x80\x80" ||
-           c == "\xef\xbb\xbf" ||
-           (c.substr(0, 2) == "\xe2\x80" &&
-            (last <= 0x8b || last == 0xa8 || last == 0xa9 || last == 0xaf) && last >= 0x80);
+    return false;
+}
+
+// The code point of text's bytes at [at, at + size) where they are one
+// UTF-8 character of two or three bytes in its one shortest form; else 0.
+constexpr char32_t point_at(std::string_view text, std::size_t at, std::size_t size) noexcept
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const unsigned lead_bits = size == 2 ? 0xc0U : 0xe0U;
+    if ((lead & (lead_bits | (lead_bits >> 1U))) != lead_bits) {
+        return 0;
+    }
+    char32_t point = lead & (0x3fU >> (size - 1));
+    for (std::size_t i = 1; i < size; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xc0U) != 0x80U) {
+            return 0;
+        }
+        point = (point << 6U) | (next & 0x3fU);
+    }
+    const bool shortest = size == 2 ? point >= 0x80 : point >= 0x800;
+    return shortest ? point : 0;
 }
 
 // How many bytes of white space begin text at position at: 0 where none.
@@ -56,7 +77,7 @@ constexpr std::size_t space_at(std::string_view text, std::size_t at) noexcept
         return 1;
     }
     for (std::size_t size = 2; size <= 3 && at + size <= text.size(); ++size) {
-        if (is_unicode_space(text.substr(at, size))) {
+        if (is_unicode_space(point_at(text, at, size))) {
             return size;
         }
     }
@@ -71,7 +92,7 @@ constexpr std::size_t space_before(std::string_view text, std::size_t end) noexc
         return 1;
     }
     for (std::size_t size = 2; size <= 3 && size <= end; ++size) {
-        if (is_unicode_space(text.substr(end - size, size))) {
+        if (is_unicode_space(point_at(text, end - size, size))) {
             return size;
         }
     }

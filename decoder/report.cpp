@@ -2,6 +2,7 @@
 
 #include "hdstamp/calendar.h"
 #include "hdstamp/month_calendar.h"
+#include "hdstamp/write_text.h"
 
 #include <algorithm>
 #include <climits>
@@ -31,16 +32,10 @@ constexpr const char* usage_text[] = {
     "I have made no effort to adjust for leap years so the final day may be 1 off\n",
 };
 
-// Prints text as data. The texts come from C strings, so they hold no NUL
-// to end "%.*s" early; its length is an int, so a text longer than INT_MAX
-// goes in several pieces.
+// Prints text as data.
 void print_text(std::FILE* out, std::string_view text) noexcept
 {
-    while (!text.empty()) {
-        const std::size_t piece = text.size() < INT_MAX ? text.size() : INT_MAX;
-        std::fprintf(out, "%.*s", static_cast<int>(piece), text.data());
-        text.remove_prefix(piece);
-    }
+    write_text(out, text);
 }
 
 constexpr bool needs_escape(char c) noexcept
@@ -132,44 +127,71 @@ std::size_t put_digits(char* text, std::size_t used, unsigned value, std::size_t
 
 } // namespace
 
-// The runs between the escaped bytes go out whole.
-void print_escaped(std::FILE* out, std::string_view text) noexcept
+namespace {
+
+std::size_t utf8_size_at(std::string_view text) noexcept;
+
+// The runs between the escaped bytes go out whole; where utf8_only, a
+// byte that is not part of a UTF-8 character is escaped too.
+void print_escaped_as(std::FILE* out, std::string_view text, bool utf8_only) noexcept
 {
     while (!text.empty()) {
         std::size_t plain = 0;
         while (plain < text.size() && !needs_escape(text[plain])) {
-            ++plain;
+            const std::size_t size = utf8_only ? utf8_size_at(text.substr(plain)) : 1;
+            if (size == 0) {
+                break;
+            }
+            plain += size;
         }
         print_text(out, text.substr(0, plain));
         text.remove_prefix(plain);
         if (!text.empty()) {
             if (text.front() == '\\') {
-                std::fprintf(out, "\\\\");
+                write_text(out, "\\\\");
             } else {
-                std::fprintf(out, "\\x%02x",
-                             static_cast<unsigned>(static_cast<unsigned char>(text.front())));
+                write_text(out, "\\x");
+                write_hex(out, static_cast<unsigned char>(text.front()), 2, false);
             }
             text.remove_prefix(1);
         }
     }
 }
 
-// Every line goes out through fprintf, one way for the whole report. A
-// write that fails, a full disk or a closed handle, sets the stream's
-// error, at the latest when the buffer is flushed at the end, where the
+} // namespace
+
+void print_escaped(std::FILE* out, std::string_view text) noexcept
+{
+    print_escaped_as(out, text, false);
+}
+
+// Every line goes out through the same stdio stream. A write that fails, a full disk or a closed
+// handle, sets the stream's error, at the latest when the buffer is flushed at the end, where the
 // program checks it.
 void print_report(std::FILE* out, std::string_view code, int week_field, int day_field,
                   const manufacture_date& date) noexcept
 {
-    std::fprintf(out, "\n");
+    write_text(out, "\n");
     print_text(out, code);
-    std::fprintf(out, " is the Seagate disk manufacture date to convert\n");
-    std::fprintf(out, "\nWhich is %d weeks and %d days after\n", week_field, day_field);
-    std::fprintf(out, "%d/%d/%d the first saturday of July %d\n", 7, date.first_saturday,
-                 date.start_year, date.start_year);
-    std::fprintf(out,
-                 "\nThe manufacture date of the drive is %02d/%02d/%d  +-1 day for leap years\n",
-                 date.month, date.day, date.year);
+    write_text(out, " is the Seagate disk manufacture date to convert\n");
+    write_text(out, "\nWhich is ");
+    write_number(out, week_field);
+    write_text(out, " weeks and ");
+    write_number(out, day_field);
+    write_text(out, " days after\n7/");
+    write_number(out, date.first_saturday);
+    write_text(out, "/");
+    write_number(out, date.start_year);
+    write_text(out, " the first saturday of July ");
+    write_number(out, date.start_year);
+    write_text(out, "\n");
+    write_text(out, "\nThe manufacture date of the drive is ");
+    write_number(out, date.month, 2);
+    write_text(out, "/");
+    write_number(out, date.day, 2);
+    write_text(out, "/");
+    write_number(out, date.year);
+    write_text(out, "  +-1 day for leap years\n");
     // June of the result's year, each day under its own weekday: June 1
     // stands in its weekday's column (day_of_week is exact for any int
     // year, so the column is in 1..7 and the block always prints).
@@ -179,7 +201,7 @@ void print_report(std::FILE* out, std::string_view code, int week_field, int day
 void print_usage(std::FILE* out) noexcept
 {
     for (const char* text : usage_text) {
-        std::fprintf(out, "%s", text);
+        write_text(out, text);
     }
 }
 
@@ -191,15 +213,15 @@ void print_usage() noexcept
 void print_help(std::FILE* out) noexcept
 {
     for (const char* text : help_text) {
-        std::fprintf(out, "%s", text);
+        write_text(out, text);
     }
 }
 
 void print_version(std::FILE* out) noexcept
 {
-    std::fprintf(out, "hdstamp %s\n", HDSTAMP_VERSION);
-    std::fprintf(out, "Copyright (c) 2026 the hdstamp developers; "
-                      "licensed under the MIT licence, with no warranty.\n");
+    write_text(out, "hdstamp " HDSTAMP_VERSION "\n");
+    write_text(out, "Copyright (c) 2026 the hdstamp developers; "
+                    "licensed under the MIT licence, with no warranty.\n");
 }
 
 namespace {
@@ -251,6 +273,11 @@ utf8_char utf8_at(std::string_view text) noexcept
     return {size, point};
 }
 
+std::size_t utf8_size_at(std::string_view text) noexcept
+{
+    return utf8_at(text).size;
+}
+
 // Prints the first character of code that is not a digit (code holds
 // one) and returns its place from 1, in bytes. A character beyond ASCII is
 // named by its code point, U+00A0, which shows what no glyph shows; a byte
@@ -262,13 +289,16 @@ std::size_t print_first_non_digit(std::FILE* err, std::string_view code) noexcep
     const std::string_view rest = code.substr(at < code.size() ? at : code.size());
     const utf8_char c = rest.empty() ? utf8_char{0, 0} : utf8_at(rest);
     if (c.size > 1) {
-        std::fprintf(err, "U+%04X", static_cast<unsigned>(c.point));
+        write_text(err, "U+");
+        write_hex(err, c.point, 4, true);
     } else if (c.size == 0 && !rest.empty()) {
-        std::fprintf(err, "'\\x%02x'", static_cast<unsigned>(static_cast<unsigned char>(rest[0])));
+        write_text(err, "'\\x");
+        write_hex(err, static_cast<unsigned char>(rest[0]), 2, false);
+        write_text(err, "'");
     } else {
-        std::fprintf(err, "'");
+        write_text(err, "'");
         print_escaped(err, rest.substr(0, 1));
-        std::fprintf(err, "'");
+        write_text(err, "'");
     }
     return at + 1;
 }
@@ -281,22 +311,22 @@ void print_refusal_reason(std::FILE* err, std::string_view code, refusal why) no
     case refusal::too_short:
     case refusal::option:
     case refusal::not_digits:
-        std::fprintf(err, "'");
+        write_text(err, "'");
         print_escaped(err, code);
-        std::fprintf(err, "': ");
+        write_text(err, "': ");
         break;
     case refusal::day_out_of_range:
         print_escaped(err, code);
-        std::fprintf(err, ": ");
+        write_text(err, ": ");
         break;
     default:
         break;
     }
     print_reason(err, code, why);
     if (why == refusal::too_short) {
-        std::fprintf(err, "; hdstamp --help explains it");
+        write_text(err, "; hdstamp --help explains it");
     }
-    std::fprintf(err, "\n");
+    write_text(err, "\n");
 }
 
 } // namespace
@@ -307,71 +337,81 @@ void print_reason(std::FILE* out, std::string_view code, refusal why) noexcept
     case refusal::none:
         break;
     case refusal::too_short:
-        std::fprintf(out, "a date code has at least four characters, YYWD or YYWWD");
+        write_text(out, "a date code has at least four characters, YYWD or YYWWD");
         break;
     case refusal::day_out_of_range:
-        std::fprintf(out, "day field out of range");
+        write_text(out, "day field out of range");
         break;
     case refusal::option:
-        std::fprintf(out, "an option, not a date code");
+        write_text(out, "an option, not a date code");
         break;
     case refusal::nul_byte:
-        std::fprintf(out, "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
+        write_text(out, "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
         break;
     case refusal::too_long:
-        std::fprintf(out, "a line of more than %zu bytes", max_line_length);
+        write_text(out, "a line of more than ");
+        write_number(out, static_cast<long long>(max_line_length));
+        write_text(out, " bytes");
         break;
     case refusal::not_digits: {
-        std::fprintf(out, "a date code is digits only; ");
+        write_text(out, "a date code is digits only; ");
         const std::size_t at = print_first_non_digit(out, code);
-        std::fprintf(out, " (byte %zu) is not a digit", at);
+        write_text(out, " (byte ");
+        write_number(out, static_cast<long long>(at));
+        write_text(out, ") is not a digit");
         break;
     }
     case refusal::lone_surrogate:
-        std::fprintf(out, "not UTF-16 text: half of a surrogate pair");
+        write_text(out, "not UTF-16 text: half of a surrogate pair");
         break;
     case refusal::odd_last_byte:
-        std::fprintf(out, "not UTF-16 text: its last byte has no pair");
+        write_text(out, "not UTF-16 text: its last byte has no pair");
         break;
     }
 }
 
 void print_refusal(std::FILE* err, std::string_view code, refusal why) noexcept
 {
-    std::fprintf(err, "hdstamp: ");
+    write_text(err, "hdstamp: ");
     print_refusal_reason(err, code, why);
 }
 
 void print_refusal(std::FILE* err, std::string_view file, unsigned long long line,
                    std::string_view code, refusal why) noexcept
 {
-    std::fprintf(err, "hdstamp: ");
+    write_text(err, "hdstamp: ");
     print_escaped(err, file);
-    std::fprintf(err, ":%llu: ", line);
+    write_text(err, ":");
+    write_number(err, static_cast<long long>(line));
+    write_text(err, ": ");
     print_refusal_reason(err, code, why);
 }
 
 void print_not_digits_warning(std::FILE* err, std::string_view code) noexcept
 {
-    std::fprintf(err, "hdstamp: warning: '");
+    write_text(err, "hdstamp: warning: '");
     print_escaped(err, code);
-    std::fprintf(err, "' is not all digits (");
+    write_text(err, "' is not all digits (");
     const std::size_t at = print_first_non_digit(err, code);
-    std::fprintf(err, ", byte %zu); each field was read up to its first non-digit\n", at);
+    write_text(err, ", byte ");
+    write_number(err, static_cast<long long>(at));
+    write_text(err, "); each field was read up to its first non-digit\n");
 }
 
 void print_unknown_option(std::FILE* err, std::string_view option) noexcept
 {
-    std::fprintf(err, "hdstamp: unknown option '");
+    write_text(err, "hdstamp: unknown option '");
     print_escaped(err, option);
-    std::fprintf(err, "'; hdstamp --help lists the options\n");
+    write_text(err, "'; hdstamp --help lists the options\n");
 }
 
 void print_file_error(std::FILE* err, std::string_view file, int cause) noexcept
 {
-    std::fprintf(err, "hdstamp: ");
+    write_text(err, "hdstamp: ");
     print_escaped(err, file);
-    std::fprintf(err, ": %s\n", std::strerror(cause));
+    write_text(err, ": ");
+    write_text(err, std::strerror(cause));
+    write_text(err, "\n");
 }
 
 namespace {
@@ -406,9 +446,9 @@ void print_date(std::FILE* out, const exact_date& date) noexcept
 void print_zero_form(std::FILE* out, std::string_view code, const date_to_come& judged) noexcept
 {
     if (judged.zero_form_dated) {
-        std::fprintf(out, "; with its leading 0 lost, 0");
+        write_text(out, "; with its leading 0 lost, 0");
         print_escaped(out, code);
-        std::fprintf(out, " gives ");
+        write_text(out, " gives ");
         print_date(out, judged.zero_form);
     }
 }
@@ -416,13 +456,13 @@ void print_zero_form(std::FILE* out, std::string_view code, const date_to_come& 
 void print_to_come_reason(std::FILE* err, std::string_view code, const exact_date& date,
                           const date_to_come& judged) noexcept
 {
-    std::fprintf(err, "warning: '");
+    write_text(err, "warning: '");
     print_escaped(err, code);
-    std::fprintf(err, "' gives ");
+    write_text(err, "' gives ");
     print_date(err, date);
-    std::fprintf(err, ", which is still to come");
+    write_text(err, ", which is still to come");
     print_zero_form(err, code, judged);
-    std::fprintf(err, "\n");
+    write_text(err, "\n");
 }
 
 // Whether code goes into a line as it is: short, and nothing in it to
@@ -440,7 +480,7 @@ constexpr std::size_t shown_of_long_line = 64;
 void print_to_come_warning(std::FILE* err, std::string_view code, const exact_date& date,
                            const date_to_come& judged) noexcept
 {
-    std::fprintf(err, "hdstamp: ");
+    write_text(err, "hdstamp: ");
     print_to_come_reason(err, code, date, judged);
 }
 
@@ -448,13 +488,20 @@ void print_to_come_warning(std::FILE* err, std::string_view file, unsigned long 
                            std::string_view code, const exact_date& date,
                            const date_to_come& judged) noexcept
 {
-    std::fprintf(err, "hdstamp: ");
+    write_text(err, "hdstamp: ");
     print_escaped(err, file);
-    std::fprintf(err, ":%llu: ", line);
+    write_text(err, ":");
+    write_number(err, static_cast<long long>(line));
+    write_text(err, ": ");
     print_to_come_reason(err, code, date, judged);
 }
 
-void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+namespace {
+
+// A list's line, and where judged is given a table's: the code, a tab,
+// the date, and for a table a tab and the note.
+void print_dated_line(std::FILE* out, std::string_view code, const exact_date& date,
+                      const date_to_come* judged) noexcept
 {
     // A list is answered a million lines at a time, so its lines are put
     // together by hand and written once, not formatted field by field.
@@ -464,66 +511,40 @@ void print_list_line(std::FILE* out, std::string_view code, const exact_date& da
         std::memcpy(text, code.data(), code.size());
         used = code.size();
     } else {
-        print_escaped(out, code);
+        print_escaped_as(out, code, judged != nullptr);
     }
     text[used++] = '\t';
     used = put_date(text, used, date);
-    text[used++] = '\n';
-    std::fwrite(text, 1, used, out);
-}
-
-void print_field(std::FILE* out, std::string_view text) noexcept
-{
-    while (!text.empty()) {
-        std::size_t plain = 0;
-        for (;;) {
-            if (plain == text.size() || needs_escape(text[plain])) {
-                break;
-            }
-            const std::size_t size = utf8_at(text.substr(plain)).size;
-            if (size == 0) {
-                break;
-            }
-            plain += size;
-        }
-        print_text(out, text.substr(0, plain));
-        text.remove_prefix(plain);
-        if (!text.empty()) {
-            if (text.front() == '\\') {
-                std::fprintf(out, "\\\\");
-            } else {
-                std::fprintf(out, "\\x%02x",
-                             static_cast<unsigned>(static_cast<unsigned char>(text.front())));
-            }
-            text.remove_prefix(1);
-        }
+    if (judged != nullptr) {
+        text[used++] = '\t';
     }
-}
-
-void print_table_date(std::FILE* out, std::string_view code, const exact_date& date,
-                      const date_to_come& judged) noexcept
-{
-    // As a list's line, a million of them at a time.
-    char text[64];
-    std::size_t used = 0;
-    if (is_plain(code)) {
-        std::memcpy(text, code.data(), code.size());
-        used = code.size();
-    } else {
-        print_field(out, code);
-    }
-    text[used++] = '\t';
-    used = put_date(text, used, date);
-    text[used++] = '\t';
-    if (!judged.to_come) {
+    if (judged == nullptr || !judged->to_come) {
         text[used++] = '\n';
         std::fwrite(text, 1, used, out);
         return;
     }
     std::fwrite(text, 1, used, out);
-    std::fprintf(out, "still to come");
-    print_zero_form(out, code, judged);
-    std::fprintf(out, "\n");
+    write_text(out, "still to come");
+    print_zero_form(out, code, *judged);
+    write_text(out, "\n");
+}
+
+} // namespace
+
+void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+{
+    print_dated_line(out, code, date, nullptr);
+}
+
+void print_field(std::FILE* out, std::string_view text) noexcept
+{
+    print_escaped_as(out, text, true);
+}
+
+void print_table_date(std::FILE* out, std::string_view code, const exact_date& date,
+                      const date_to_come& judged) noexcept
+{
+    print_dated_line(out, code, date, &judged);
 }
 
 void print_table_refusal(std::FILE* out, std::string_view code, refusal why) noexcept
@@ -538,13 +559,13 @@ void print_table_refusal(std::FILE* out, std::string_view code, refusal why) noe
             --shown;
         }
         print_field(out, code.substr(0, shown));
-        std::fprintf(out, "...\t\t");
+        write_text(out, "...\t\t");
     } else {
         print_field(out, code);
-        std::fprintf(out, "\t\t");
+        write_text(out, "\t\t");
     }
     print_reason(out, code, why);
-    std::fprintf(out, "\n");
+    write_text(out, "\n");
 }
 
 void print_table_blank(std::FILE* out) noexcept
@@ -555,9 +576,11 @@ void print_table_blank(std::FILE* out) noexcept
 void print_write_error(std::FILE* err, int cause) noexcept
 {
     if (cause != 0) {
-        std::fprintf(err, "hdstamp: write error: %s\n", std::strerror(cause));
+        write_text(err, "hdstamp: write error: ");
+        write_text(err, std::strerror(cause));
+        write_text(err, "\n");
     } else {
-        std::fprintf(err, "hdstamp: write error\n");
+        write_text(err, "hdstamp: write error\n");
     }
 }
 

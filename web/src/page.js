@@ -1,7 +1,13 @@
 // The page: every answer it shows is what hdstamp.wasm, the command-line
-// program built for WASI, writes for what was typed or opened.
+// program built for WASI, writes for what was typed or opened: whether a
+// text is a code, its exact date, its note and why it is refused are the
+// program's own words (its --table line). What the page adds is how it
+// shows them, each in one place below ("Presentation"): the names of
+// weekdays and months, the date of calculators that count from 1, and
+// whether the report's date line differs from the exact date.
 import { ConsoleStdout, File, OpenFile, WASI } from '@bjorn3/browser_wasi_shim';
 import { argumentCalls } from './wasi_args.mjs';
+import { fileCalls } from './wasi_file.mjs';
 
 /* global HDSTAMP_VERSION */
 
@@ -50,9 +56,11 @@ function joined(chunks) {
 // its standard output and standard error, as bytes and as text, and its
 // exit status. Arguments are strings, passed as their UTF-8 bytes, as a
 // UTF-8 terminal passes them; input is a string (sent as UTF-8) or bytes.
+// files, where given, is a file the program may open by its name: { name,
+// bytes }, in the folder "/" that relative names are taken from.
 // A run is synchronous, a fresh instance of the compiled program each time,
 // so that an answer is on the page in the same task as the keystroke.
-function hdstamp(program, args, input = '') {
+function hdstamp(program, args, input = '', files = null) {
   const out = [];
   const err = [];
   const bytes = typeof input === 'string' ? encoder.encode(input) : input;
@@ -63,11 +71,14 @@ function hdstamp(program, args, input = '') {
   ];
   const wasi = new WASI([], [], fds, { debug: false });
   let instance;
+  const memory = () => instance.exports.memory;
   const argv = ['hdstamp', ...args].map((a) => encoder.encode(a));
   const imports = {
     wasi_snapshot_preview1: {
       ...wasi.wasiImport,
-      ...argumentCalls(argv, () => instance.exports.memory),
+      ...argumentCalls(argv, memory),
+      ...(files && fileCalls(files.name, () => new OpenFile(new File(files.bytes, { readonly: true })),
+        fds, wasi.wasiImport, memory)),
     },
   };
   instance = new WebAssembly.Instance(program, imports);
@@ -80,9 +91,9 @@ function hdstamp(program, args, input = '') {
   };
 }
 
-function run(program, args, input) {
+function run(program, args, input, files) {
   try {
-    return hdstamp(program, args, input);
+    return hdstamp(program, args, input, files);
   } catch (e) {
     // The program trapped: say so, rather than leave the last answer up.
     const err = `hdstamp stopped: ${e.message}\n`;
@@ -90,12 +101,17 @@ function run(program, args, input) {
   }
 }
 
-// --list's exact date: [+-]YYYY-MM-DD, the year with at least 4 digits.
-function parseIsoDate(text) {
-  const m = /^([+-]?\d{4,})-(\d{2})-(\d{2})$/.exec(text);
-  return m && { yearText: m[1], year: Number(m[1]), month: Number(m[2]), day: Number(m[3]) };
+// A line of the program's --table: the code, its exact date ([+-]YYYY-MM-DD,
+// the year with at least 4 digits) or nothing, and its note or why it was
+// refused. No field holds a tab.
+function tableRow(line) {
+  const [code = '', date = '', note = ''] = line.split('\t');
+  const m = /^([+-]?\d{4,})-(\d{2})-(\d{2})$/.exec(date);
+  const exact = m && { yearText: m[1], year: Number(m[1]), month: Number(m[2]), day: Number(m[3]) };
+  return { code, date, note, exact };
 }
 
+// Presentation: what the page adds to the program's answers, and only here.
 const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
   'September', 'October', 'November', 'December'];
 const weekdays = ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'];
@@ -115,6 +131,26 @@ function writtenOut(date) {
   return d ? `${weekdays[d.getUTCDay()]}, ${day}` : day;
 }
 
+// The date that calculators counting the week and the day from 1 give:
+// 7 + 1 days before the exact date; null beyond the browser's calendar.
+function countedFromOne(date) {
+  const exact = utcDate(date.year, date.month, date.day);
+  const earlier = exact && utcDate(date.year, date.month, date.day - 8);
+  return earlier && writtenOut({
+    year: earlier.getUTCFullYear(), yearText: String(earlier.getUTCFullYear()),
+    month: earlier.getUTCMonth() + 1, day: earlier.getUTCDate(),
+  });
+}
+
+// The report's own date line, "The manufacture date of the drive is M/D/Y",
+// where it names another day than the exact date; else null.
+function reportDiffers(report, date) {
+  const m = /The manufacture date of the drive is (\d+)\/(\d+)\/(-?\d+)/.exec(report);
+  if (!m) return null;
+  const same = Number(m[1]) === date.month && Number(m[2]) === date.day && Number(m[3]) === date.year;
+  return same ? null : `${m[1]}/${m[2]}/${m[3]}`;
+}
+
 const $ = (id) => document.getElementById(id);
 
 function element(name, text) {
@@ -124,8 +160,8 @@ function element(name, text) {
 }
 
 function showMonth(date) {
-  const first = utcDate(date.year, date.month, 1);
-  const last = utcDate(date.year, date.month + 1, 0);
+  const first = date && utcDate(date.year, date.month, 1);
+  const last = date && utcDate(date.year, date.month + 1, 0);
   const rows = $('month-days');
   rows.replaceChildren();
   if (!first || !last) {
@@ -151,39 +187,29 @@ function showMonth(date) {
   rows.append(row);
 }
 
-// The report's own date line, "The manufacture date of the drive is M/D/Y".
-function reportDate(report) {
-  const m = /The manufacture date of the drive is (\d+)\/(\d+)\/(-?\d+)/.exec(report);
-  return m && { month: Number(m[1]), day: Number(m[2]), year: Number(m[3]), text: `${m[1]}/${m[2]}/${m[3]}` };
-}
-
-// The date at a glance: the exact date --list gives, or, for what --list
-// refuses, its reason and no date.
-function showGlance(listed, report) {
-  const date = listed.status === 0 ? parseIsoDate(listed.out.slice(listed.out.lastIndexOf('\t') + 1).trimEnd()) : null;
-  $('glance').hidden = date === null;
-  const refused = listed.status !== 0 && listed.err !== '';
-  $('not-code').hidden = !refused;
-  // "hdstamp: standard input:1: " names a list's line; here there is one.
-  $('not-code-reason').textContent = refused ? listed.err.trimEnd().replace(/^hdstamp: standard input:1: /, '') : '';
-  if (!date) return;
-  $('exact').textContent = writtenOut(date);
-  // Calculators that count the week and the day from 1 give 7 + 1 days
-  // less: the date the program gives for one week and one day fewer.
-  const exact = utcDate(date.year, date.month, date.day);
-  const earlier = exact && utcDate(date.year, date.month, date.day - 8);
-  $('from-one').hidden = !earlier;
-  $('from-one-date').textContent = earlier
-    ? writtenOut({ year: earlier.getUTCFullYear(), yearText: String(earlier.getUTCFullYear()), month: earlier.getUTCMonth() + 1, day: earlier.getUTCDate() })
-    : '';
-  showMonth(date);
-  const printed = reportDate(report);
-  const differs = printed !== null &&
-    (printed.year !== date.year || printed.month !== date.month || printed.day !== date.day);
-  $('differs').hidden = !differs;
-  $('differs').textContent = differs
-    ? `The report below counts every fiscal year as 365 days and prints ${printed.text}.`
-    : '';
+// The date at a glance, from the program's table line for what was typed:
+// the exact date it gives, or that this date is still to come, or, for
+// what the table refuses, its reason and no date. Returns whether a date
+// of manufacture stands there.
+function showGlance(row, report) {
+  const made = row.exact !== null && row.note === '';
+  $('glance').hidden = row.exact === null;
+  $('not-code').hidden = row.exact !== null;
+  $('not-code-reason').textContent = row.exact === null ? row.note : '';
+  if (row.exact === null) return false;
+  $('glance-intro').textContent = made ? 'Made on' : 'Still to come:';
+  $('exact').textContent = writtenOut(row.exact);
+  $('to-come').hidden = made;
+  $('to-come').textContent = made ? '' : row.note;
+  const fromOne = made ? countedFromOne(row.exact) : null;
+  $('from-one').hidden = fromOne === null;
+  $('from-one-date').textContent = fromOne ?? '';
+  showMonth(made ? row.exact : null);
+  const printed = made ? reportDiffers(report, row.exact) : null;
+  $('differs').hidden = printed === null;
+  $('differs').textContent = printed === null ? ''
+    : `The report below counts every fiscal year as 365 days and prints ${printed}.`;
+  return made;
 }
 
 // aria-busy says the answer is being made; a reader (or a test) that waits
@@ -205,40 +231,34 @@ function followInAddress(typed) {
   }, 150);
 }
 
-// What the program takes as an option rather than a code: "--" or "-" and
-// a letter, once the white space around it is dropped.
-function optionTyped(typed) {
-  const trimmed = typed.replace(/^[ \t\n\v\f\r]+|[ \t\n\v\f\r]+$/g, '');
-  return /^(--|-[A-Za-z])/.test(trimmed) ? trimmed : null;
+// What `hdstamp '<typed>'` prints: the report, or the refusal instead of
+// it, or a warning beside it; folded away where no date of manufacture
+// stands at a glance.
+function showReport(typed, report, open) {
+  // Quoted as a shell would need it, so the line can be copied.
+  $('report-argument').textContent = `'${typed.replaceAll("'", "'\\''")}'`;
+  $('report').textContent = report.out;
+  $('report').hidden = report.out === '';
+  // A refusal fails the run; a warning comes with a report.
+  const refused = report.status !== 0;
+  $('refusal').textContent = refused ? report.err : '';
+  $('refusal').hidden = !refused || report.err === '';
+  $('warning').textContent = refused ? '' : report.err;
+  $('warning').hidden = refused || report.err === '';
+  $('report-box').hidden = false;
+  $('report-box').open = open;
 }
 
 function decode(program, typed) {
   busy('answer', true);
-  const hide = (...ids) => ids.forEach((id) => { $(id).hidden = true; });
-  if (typed === '') {
-    $('empty').hidden = false;
-    hide('glance', 'not-code', 'refusal', 'warning', 'option', 'report-box');
+  const empty = typed === '';
+  $('empty').hidden = !empty;
+  if (empty) {
+    for (const id of ['glance', 'not-code', 'report-box']) $(id).hidden = true;
   } else {
     const report = run(program, [typed]);
-    $('empty').hidden = true;
-    // Quoted as a shell would need it, so the line can be copied.
-    $('report-argument').textContent = `'${typed.replaceAll("'", "'\\''")}'`;
-    $('report').textContent = report.out;
-    $('report-box').hidden = report.out === '';
-    // A refusal fails the run; a warning comes with a report.
-    const refused = report.status !== 0;
-    $('refusal').textContent = refused ? report.err : '';
-    $('refusal').hidden = !refused || report.err === '';
-    $('warning').textContent = refused ? '' : report.err;
-    $('warning').hidden = refused || report.err === '';
-    const option = optionTyped(typed);
-    $('option').hidden = option === null;
-    $('option-name').textContent = option ?? '';
-    if (option === null && report.status === 0) {
-      showGlance(run(program, ['--list'], `${typed}\n`), report.out);
-    } else {
-      hide('glance', 'not-code');
-    }
+    const row = tableRow(run(program, ['--table'], `${typed}\n`).out.replace(/\n$/, ''));
+    showReport(typed, report, showGlance(row, report.out));
   }
   busy('answer', false);
   followInAddress(typed);
@@ -249,22 +269,6 @@ function decode(program, typed) {
 // refused lines, whatever the list's length.
 const shownRows = 1000;
 
-// The first count lines of text (without their line ends) and how many
-// lines it has in all.
-function firstLines(text, count) {
-  const lines = [];
-  let start = 0;
-  let total = 0;
-  while (start < text.length) {
-    let end = text.indexOf('\n', start);
-    if (end < 0) end = text.length;
-    if (lines.length < count) lines.push(text.slice(start, end));
-    ++total;
-    start = end + 1;
-  }
-  return { lines, total };
-}
-
 // Lines in bytes: a last line without its line end counts.
 function countLines(bytes) {
   let count = 0;
@@ -272,42 +276,107 @@ function countLines(bytes) {
   return bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? count + 1 : count;
 }
 
-let listed = null; // the last list's run, for the download and copy buttons
+// The program's table of a list, read once: how many lines gave a date,
+// were refused or were blank, and the first rows of all and of the
+// refused, each with its line number from 1.
+function readTable(text) {
+  const counts = { lines: 0, dates: 0, notes: 0, refused: 0, blank: 0 };
+  const rows = [];
+  const refusals = [];
+  let start = 0;
+  while (start < text.length) {
+    const newline = text.indexOf('\n', start);
+    const end = newline < 0 ? text.length : newline;
+    const tab = text.indexOf('\t', start);
+    ++counts.lines;
+    // A line is "CODE\tDATE\tNOTE": a date follows the first tab, or a
+    // second tab does.
+    const dated = text.charCodeAt(tab + 1) !== 9;
+    const blank = !dated && tab === start && end === tab + 2;
+    if (dated) {
+      ++counts.dates;
+      if (text.indexOf('\t', tab + 1) + 1 !== end) ++counts.notes;
+    } else if (blank) {
+      ++counts.blank;
+    } else {
+      ++counts.refused;
+    }
+    const wanted = rows.length < shownRows || (!dated && !blank && refusals.length < shownRows);
+    if (wanted) {
+      const row = { number: counts.lines, ...tableRow(text.slice(start, end)) };
+      if (rows.length < shownRows) rows.push(row);
+      if (!dated && !blank && refusals.length < shownRows) refusals.push(row);
+    }
+    start = end + 1;
+  }
+  return { counts, rows, refusals };
+}
+
+// What the list box or an opened file holds, and the program's table of it.
+let listed = null;
 const plural = (n, one, many) => `${n.toLocaleString('en')} ${n === 1 ? one : many}`;
 
-function showList(program, input, name) {
+// The program's run over a list: its bytes as standard input, or an opened
+// file read under its own name, as `hdstamp OPTION -- NAME` reads it.
+function runOver(program, option, source) {
+  if (source.file) {
+    // "-" would be standard input; "./-" is the file.
+    const name = source.name === '-' ? './-' : source.name;
+    return run(program, [option, '--', name], '', { name: source.name, bytes: source.bytes });
+  }
+  return run(program, [option], source.bytes);
+}
+
+function showRows(rows) {
+  $('list-rows').replaceChildren(...rows.map((row) => {
+    const tr = element('tr');
+    if (row.date === '' && row.note !== '') tr.className = 'refused';
+    tr.append(element('td', String(row.number)), element('td', row.code),
+      element('td', row.date), element('td', row.note));
+    return tr;
+  }));
+}
+
+function showRefusals(refusals, count) {
+  $('list-refusals').replaceChildren(...refusals.map((row) => {
+    const li = element('li');
+    li.append(element('span', `line ${row.number}: `), element('code', row.code), ` ${row.note}`);
+    li.firstChild.className = 'line';
+    return li;
+  }));
+  $('list-refusals-box').hidden = count === 0;
+  $('list-refusals-more').textContent = count > shownRows
+    ? `and ${plural(count - shownRows, 'more refused line', 'more refused lines')}, in the table and in the refused lines' file.` : '';
+}
+
+// source: { bytes, name, file } (file: an opened file, read by its name).
+function showList(program, source) {
   busy('list-answer', true);
-  const bytes = typeof input === 'string' ? encoder.encode(input) : input;
-  listed = bytes.length === 0 ? null : run(program, ['--list'], bytes);
+  const table = source.bytes.length === 0 ? null : runOver(program, '--table', source);
+  listed = table && { source, table, list: null, ...readTable(table.out) };
   $('list-result').hidden = listed === null;
   if (listed !== null) {
-    const rows = firstLines(listed.out, shownRows);
-    const refusals = firstLines(listed.err, shownRows);
-    const lines = countLines(bytes);
-    $('list-summary').textContent = `${name}: ${plural(lines, 'line', 'lines')}, `
-      + `${plural(rows.total, 'date', 'dates')}, ${plural(refusals.total, 'refused line', 'refused lines')}`
-      + `${lines > rows.total + refusals.total ? `, ${plural(lines - rows.total - refusals.total, 'blank line', 'blank lines')} skipped` : ''}.`;
-    const refused = $('list-refusals');
-    refused.replaceChildren(...refusals.lines.map((l) => element('li', l)));
-    $('list-refusals-box').hidden = refusals.total === 0;
-    $('list-refusals-more').textContent = refusals.total > shownRows
-      ? `and ${plural(refusals.total - shownRows, 'more refused line', 'more refused lines')}, in the refusals' file.` : '';
-    const table = $('list-rows');
-    table.replaceChildren(...rows.lines.map((line) => {
-      const tab = line.lastIndexOf('\t');
-      const row = element('tr');
-      row.append(element('td', line.slice(0, tab)), element('td', line.slice(tab + 1)));
-      return row;
-    }));
-    $('list-table').hidden = rows.total === 0;
-    $('list-more').textContent = rows.total > shownRows
-      ? `The first ${plural(shownRows, 'date', 'dates')} of ${rows.total.toLocaleString('en')}; all are in the download.` : '';
-    $('download-dates').disabled = rows.total === 0;
-    $('copy-dates').disabled = rows.total === 0;
-    $('download-refusals').disabled = refusals.total === 0;
+    const { counts, rows, refusals } = listed;
+    $('list-summary').textContent = `${source.name}: ${plural(counts.lines, 'line', 'lines')}, `
+      + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, 'refused line', 'refused lines')}`
+      + `${counts.blank > 0 ? `, ${plural(counts.blank, 'blank line', 'blank lines')}` : ''}.`;
+    showRefusals(refusals, counts.refused);
+    showRows(rows);
+    $('list-table').hidden = counts.lines === 0;
+    $('list-more').textContent = counts.lines > shownRows
+      ? `The first ${plural(shownRows, 'line', 'lines')} of ${counts.lines.toLocaleString('en')}; all are in the table's download.` : '';
+    $('download-dates').disabled = counts.dates === 0;
+    $('copy-dates').disabled = counts.dates === 0;
+    $('download-refusals').disabled = counts.refused + counts.notes === 0;
     $('copy-status').textContent = '';
   }
   busy('list-answer', false);
+}
+
+// --list's run over the same list, made when a button asks for it.
+function listRun(program) {
+  if (listed.list === null) listed.list = runOver(program, '--list', listed.source);
+  return listed.list;
 }
 
 // Saves bytes as a file of the given name, without leaving the page.
@@ -336,53 +405,70 @@ function cannotStart(error) {
   document.documentElement.dataset.failed = said.textContent;
 }
 
-async function main() {
-  if (document.readyState === 'loading') {
-    await new Promise((ready) => document.addEventListener('DOMContentLoaded', ready, { once: true }));
-  }
-  let program;
-  try {
-    program = await compiling;
-    // Instantiated once here, so that a program that cannot be linked says
-    // so now rather than at the first code.
-    const trial = hdstamp(program, ['--version']);
-    if (trial.status !== 0) throw new Error(trial.err.trim() || `--version gave status ${trial.status}`);
-  } catch (e) {
-    cannotStart(e);
-    return;
-  }
-  $('starting').hidden = true;
-  // The month's head, Su to Sa as in the report, each with its full name.
-  $('weekdays').replaceChildren(...weekdays.map((name) => {
-    const cell = element('th', name.slice(0, 2));
-    cell.scope = 'col';
-    cell.abbr = name;
-    return cell;
-  }));
-  const box = $('code');
-  const list = $('list');
-  box.addEventListener('input', () => decode(program, box.value));
+// Pastes of more than this many lines or bytes are held by the page, not
+// laid out in the box: a browser takes seconds to lay out 100,000 lines of
+// a <textarea>, and every keystroke elsewhere pays for them after.
+const pileLines = 1000;
+const pileBytes = 65536;
 
-  // The list box is decoded once typing pauses, or at once for a paste or
-  // a drop: never the whole list at every keystroke.
+function isPile(text) {
+  if (text.length > pileBytes) return true;
+  let lines = 0;
+  for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
+    if (++lines >= pileLines) return true;
+  }
+  return false;
+}
+
+// The list box, a pile pasted into it and opened files: what the list's
+// answer is of, and how each comes in.
+function listenToList(program) {
+  const list = $('list');
   let listTimer = 0;
+  const showPile = (name) => {
+    $('pile').hidden = name === null;
+    $('pile-name').textContent = name ?? '';
+  };
+  const showText = (name, text) => showList(program, { name, bytes: encoder.encode(text), file: false });
   const decodeBox = () => {
     clearTimeout(listTimer);
-    showList(program, list.value, 'The list');
+    showText('The list', list.value);
   };
+  // The list box is decoded once typing pauses, or at once for a paste or
+  // a drop: never the whole list at every keystroke. Typing into it starts
+  // a new list in place of a pile.
   list.addEventListener('input', (e) => {
     clearTimeout(listTimer);
+    showPile(null);
     busy('list-answer', true);
     if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') decodeBox();
     else listTimer = setTimeout(decodeBox, 300);
   });
+  list.addEventListener('paste', (e) => {
+    const text = e.clipboardData?.getData('text/plain') ?? '';
+    if (!isPile(text)) return;
+    e.preventDefault();
+    clearTimeout(listTimer);
+    list.value = '';
+    const name = `${plural(countLines(encoder.encode(text)), 'pasted line', 'pasted lines')}`;
+    showPile(name);
+    showText('The pasted lines', text);
+  });
+  $('pile-clear').addEventListener('click', () => {
+    showPile(null);
+    list.value = '';
+    decodeBox();
+    list.focus();
+  });
 
   // A file of codes is read here and never leaves the page; it does not
-  // pass through the box.
+  // pass through the box. The program opens it by its own name.
   const openFile = async (file) => {
     busy('list-answer', true);
     clearTimeout(listTimer);
-    showList(program, new Uint8Array(await file.arrayBuffer()), file.name);
+    list.value = '';
+    showPile(`${file.name}, opened`);
+    showList(program, { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), file: true });
   };
   $('file').addEventListener('change', () => {
     const file = $('file').files[0];
@@ -397,27 +483,73 @@ async function main() {
     e.preventDefault();
     openFile(file);
   });
+  decodeBox();
+}
 
+// Copies text, saying so or why not.
+async function copy(text, what) {
+  try {
+    await navigator.clipboard.writeText(text);
+    $('copy-status').textContent = `Copied ${plural(countLines(encoder.encode(text)), 'line', 'lines')}.`;
+  } catch (e) {
+    $('copy-status').textContent = `Could not copy: ${e.message}. Download ${what} instead.`;
+  }
+}
+
+function listenToButtons(program) {
+  const tsv = 'text/tab-separated-values';
+  $('download-table').addEventListener('click', () => {
+    if (listed) download(listed.table.outBytes, 'hdstamp-table.tsv', tsv);
+  });
+  $('copy-table').addEventListener('click', () => {
+    if (listed) copy(listed.table.out, 'the table');
+  });
   $('download-dates').addEventListener('click', () => {
-    if (listed) download(listed.outBytes, 'hdstamp-list.tsv', 'text/tab-separated-values');
+    if (listed) download(listRun(program).outBytes, 'hdstamp-list.tsv', tsv);
   });
   $('download-refusals').addEventListener('click', () => {
-    if (listed) download(listed.errBytes, 'hdstamp-refused.txt', 'text/plain');
+    if (listed) download(listRun(program).errBytes, 'hdstamp-refused.txt', 'text/plain');
   });
-  $('copy-dates').addEventListener('click', async () => {
-    if (!listed) return;
-    try {
-      await navigator.clipboard.writeText(listed.out);
-      $('copy-status').textContent = `Copied ${plural(countLines(listed.outBytes), 'line', 'lines')}.`;
-    } catch (e) {
-      $('copy-status').textContent = `Could not copy: ${e.message}. Download the dates instead.`;
-    }
+  $('copy-dates').addEventListener('click', () => {
+    if (listed) copy(listRun(program).out, 'the dates');
   });
+}
 
+async function start() {
+  if (document.readyState === 'loading') {
+    await new Promise((ready) => document.addEventListener('DOMContentLoaded', ready, { once: true }));
+  }
+  const program = await compiling;
+  // Instantiated once here, so that a program that cannot be linked says
+  // so now rather than at the first code.
+  const trial = hdstamp(program, ['--version']);
+  if (trial.status !== 0) throw new Error(trial.err.trim() || `--version gave status ${trial.status}`);
+  return program;
+}
+
+async function main() {
+  let program;
+  try {
+    program = await start();
+  } catch (e) {
+    cannotStart(e);
+    return;
+  }
+  $('starting').hidden = true;
+  // The month's head, Su to Sa as in the report, each with its full name.
+  $('weekdays').replaceChildren(...weekdays.map((name) => {
+    const cell = element('th', name.slice(0, 2));
+    cell.scope = 'col';
+    cell.abbr = name;
+    return cell;
+  }));
+  const box = $('code');
+  box.addEventListener('input', () => decode(program, box.value));
+  listenToList(program);
+  listenToButtons(program);
   const linked = new URL(window.location.href).searchParams.get('code');
   if (linked !== null) box.value = linked;
   decode(program, box.value);
-  showList(program, list.value, 'The list');
   document.documentElement.dataset.ready = HDSTAMP_VERSION;
 }
 

@@ -1,6 +1,6 @@
 // The page in a browser, against the native program of the same build:
 // what the page shows for a code is what `hdstamp CODE` writes, byte for
-// byte.
+// byte, and its answers are the program's --table lines.
 //   HDSTAMP_PAGE          the page, hdstamp-<version>.html
 //   HDSTAMP_NATIVE        the native program
 //   HDSTAMP_NODE_MODULES  the folder holding node_modules (puppeteer-core, axe-core)
@@ -18,7 +18,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { after, before, describe, test } from 'node:test';
-import { paste } from './paste.mjs';
+import { paste, trustedPaste } from './paste.mjs';
 
 function need(name) {
   const value = process.env[name];
@@ -35,9 +35,10 @@ const screenshots = need('HDSTAMP_SCREENSHOTS');
 // The native program's answer; its output must be UTF-8 for the page's text
 // to stand for its bytes.
 const strict = new TextDecoder('utf-8', { fatal: true });
-// The native program's bytes: input a string (sent as UTF-8) or a Buffer.
-function nativeRun(args, input) {
-  const run = spawnSync(native, args, { input: Buffer.from(input), maxBuffer: 1 << 28 });
+// The native program's bytes: input a string (sent as UTF-8) or a Buffer,
+// run in the folder cwd where given.
+function nativeRun(args, input, cwd = undefined) {
+  const run = spawnSync(native, args, { input: Buffer.from(input), maxBuffer: 1 << 28, cwd });
   if (run.error) throw run.error;
   return run;
 }
@@ -87,6 +88,26 @@ before(async () => {
     document.addEventListener('securitypolicyviolation', (e) => {
       window.hdstampViolations = [...(window.hdstampViolations ?? []), e.violatedDirective];
     });
+    // Timers held for the test to fire, in a page opened with #held-timers:
+    // what the page waits for happens when the test says, however slowly
+    // the keys went in.
+    if (window.location.hash === '#held-timers') {
+      const held = new Map();
+      let next = 1;
+      window.setTimeout = (callback, delay, ...args) => {
+        held.set(next, { callback, delay, args });
+        return next++;
+      };
+      window.clearTimeout = (id) => held.delete(id);
+      window.hdstampFireTimers = (delay) => {
+        for (const [id, t] of [...held]) {
+          if (t.delay === delay) {
+            held.delete(id);
+            t.callback(...t.args);
+          }
+        }
+      };
+    }
     // What the page offers as downloads, kept for the test to read back.
     const make = URL.createObjectURL.bind(URL);
     window.hdstampBlobs = [];
@@ -155,16 +176,20 @@ async function typeCode(text) {
 async function shown() {
   return tab.evaluate(() => {
     const $ = (id) => document.getElementById(id);
+    const box = !$('report-box').hidden;
     return {
-      out: $('report-box').hidden ? '' : $('report').textContent,
+      out: box && !$('report').hidden ? $('report').textContent : '',
       // A refusal instead of the report, or a warning beside it.
-      err: !$('refusal').hidden ? $('refusal').textContent
-        : !$('report-box').hidden && !$('warning').hidden ? $('warning').textContent : '',
-      refused: !$('refusal').hidden,
+      err: box && !$('refusal').hidden ? $('refusal').textContent
+        : box && !$('warning').hidden ? $('warning').textContent : '',
+      refused: box && !$('refusal').hidden,
+      // The report folded away, a click from view.
+      folded: box && !$('report-box').open,
       notCode: $('not-code').hidden ? null : $('not-code-reason').textContent,
       fromOne: $('glance').hidden || $('from-one').hidden ? null : $('from-one-date').textContent,
-      option: $('option').hidden ? null : $('option-name').textContent,
+      intro: $('glance').hidden ? null : $('glance-intro').textContent,
       exact: $('glance').hidden ? null : $('exact').textContent,
+      toCome: $('glance').hidden || $('to-come').hidden ? null : $('to-come').textContent,
       differs: $('differs').hidden ? null : $('differs').textContent,
       marked: [...document.querySelectorAll('#month-days [aria-current="date"]')].map((c) => c.textContent),
       monthName: $('month').hidden ? null : $('month-name').textContent,
@@ -176,19 +201,11 @@ async function shown() {
 const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August',
   'September', 'October', 'November', 'December'];
 
-// The list's reason for refusing what was typed as one line, or null.
-function listReason(code) {
-  const listed = hdstamp(['--list'], `${code}\n`);
-  return listed.status === 0 ? null : listed.err.trimEnd().replace(/^hdstamp: standard input:1: /, '');
-}
-
-// What the page should say at a glance: the exact date --list gives.
-function exactOf(code) {
-  const listed = hdstamp(['--list'], `${code}\n`);
-  if (listed.status !== 0) return null;
-  const iso = listed.out.trimEnd().split('\t').pop();
-  const [, year, month, day] = /^([+-]?\d+)-(\d+)-(\d+)$/.exec(iso);
-  return { year, month: Number(month), day: Number(day) };
+// The native program's table line for what was typed, as one line:
+// { code, date, note }.
+function tableLine(code) {
+  const [, date, note] = hdstamp(['--table'], `${code}\n`).out.replace(/\n$/, '').split('\t');
+  return { date, note };
 }
 
 describe('one code', () => {
@@ -209,7 +226,11 @@ describe('one code', () => {
     // The command-line fixtures' codes.
     '05062', '9853', '050612', 'abcde', '0506-99999', '%n%s', ' 9853', '\t05062 ',
     // Refusals, and options typed into the box.
-    '12', '-1', '--verison', '--help', '-h', '--version', '--list', '--', '05069999999999',
+    '12', '-1', '--verison', '--help', '-h', '--version', '--list', '--table', '--', '05069999999999',
+    // Dates still to come, with and without what the code with its 0 gives.
+    '6162', '61062',
+    // As spreadsheets write a cell: no-break spaces around it, quotes.
+    ' 05434 ', '"05062"', '　"9853"',
     // What a list refuses as no code, but the argument reads with a warning.
     'ST3500418AS', 'Date Code', '05 062', '05062,9853', '05062a', '-5062', '05\t062',
     '\u{1F4BE}\u{1F4BE}', 'ü'.repeat(50),
@@ -235,27 +256,37 @@ describe('one code', () => {
       assert.equal(now.err, expected.err);
       // A refusal stands instead of the report, a warning beside it.
       assert.equal(now.refused, expected.status !== 0 && expected.err !== '');
-      const option = /^[ \t\n\v\f\r]*(--|-[A-Za-z])/.test(code);
-      assert.equal(now.option !== null, option);
-      const exact = expected.status === 0 && !option ? exactOf(code) : null;
-      // What the list refuses is said to be no code, with its reason.
-      assert.equal(now.notCode, expected.status === 0 && !option ? listReason(code) : null);
-      if (exact === null) {
+      // The glance is the table's line: its reason where it has no date,
+      // a date still to come with its note, or the date it was made on.
+      const row = tableLine(code);
+      assert.equal(now.notCode, row.date === '' ? row.note : null);
+      // No date of manufacture on the screen for what has none: the
+      // report is folded away.
+      assert.equal(now.folded, row.date === '' || row.note !== '');
+      if (row.date === '') {
         assert.equal(now.exact, null);
         return;
       }
+      const [, year, month, day] = /^([+-]?\d+)-(\d+)-(\d+)$/.exec(row.date);
+      const exact = { year, month: Number(month), day: Number(day) };
+      assert.equal(now.intro, row.note === '' ? 'Made on' : 'Still to come:');
+      assert.equal(now.toCome, row.note === '' ? null : row.note);
       const date = new Date(0);
       date.setUTCFullYear(Number(exact.year), exact.month - 1, exact.day);
-      const day = `${exact.day} ${months[exact.month - 1]} ${exact.year}`;
+      const written = `${exact.day} ${months[exact.month - 1]} ${exact.year}`;
       if (Number.isNaN(date.getTime())) {
         // Beyond JavaScript's dates: the date alone, without its weekday
         // or month.
-        assert.equal(now.exact, day);
+        assert.equal(now.exact, written);
         assert.equal(now.monthName, null);
         return;
       }
       const weekday = date.toLocaleDateString('en-GB', { weekday: 'long', timeZone: 'UTC' });
-      assert.equal(now.exact, `${weekday}, ${day}`);
+      assert.equal(now.exact, `${weekday}, ${written}`);
+      if (row.note !== '') {
+        assert.equal(now.monthName, null);
+        return;
+      }
       // Counting the week and the day from 1: seven days and one earlier.
       const early = new Date(date.getTime() - 8 * 86400000);
       if (!Number.isNaN(early.getTime())) {
@@ -354,10 +385,20 @@ describe('a link', () => {
 describe('many codes', () => {
   before(() => open());
 
-  // The native program's bytes, for what the page offers as a file.
-  const nativeList = (input) => nativeRun(['--list'], input);
+  // What the page shows: its rows as "LINE\tCODE\tDATE\tNOTE", its refused
+  // lines as "line N: CODE REASON".
   const rowsShown = () => tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
   const refusalsShown = () => tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
+  // The same from the native program's table.
+  const tableOf = (bytes) => strict.decode(nativeRun(['--table'], bytes).stdout);
+  function expectedRows(table) {
+    return table.split('\n').slice(0, -1).slice(0, 1000).map((line, i) => `${i + 1}\t${line}`);
+  }
+  function expectedRefusals(table) {
+    return table.split('\n').slice(0, -1).map((line, i) => [i + 1, ...line.split('\t')])
+      .filter(([, code, date, note]) => date === '' && (code !== '' || note !== ''))
+      .slice(0, 1000).map(([n, code, , note]) => `line ${n}: ${code} ${note}`);
+  }
   // The bytes of the file the button offers: the Blob the page made.
   async function downloaded(button) {
     const before = await tab.evaluate(() => window.hdstampBlobs.length);
@@ -369,72 +410,110 @@ describe('many codes', () => {
   }
 
   // CRLF lines, refused lines of every kind, bytes above ASCII, a
-  // byte-order mark at the start.
+  // byte-order mark at the start, a date still to come.
   const mixed = '\ufeff05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\nST3500418AS\r\n'
     + 'é05062\r\n05 062\r\n\\506\r\n68011';
 
-  test('a pasted list gives what --list gives, and its files are its bytes', async () => {
+  test('a pasted list gives what --table gives, and its files are its bytes', async () => {
     await paste(tab, '#list', mixed);
     await settled();
-    const expected = nativeList(Buffer.from(mixed, 'utf8'));
-    assert.deepEqual(await rowsShown(), strict.decode(expected.stdout).split('\n').filter((l) => l !== ''));
-    assert.deepEqual(await refusalsShown(), strict.decode(expected.stderr).split('\n').filter((l) => l !== ''));
-    assert.deepEqual(await downloaded('#download-dates'), expected.stdout);
-    assert.deepEqual(await downloaded('#download-refusals'), expected.stderr);
-    assert.match(await tab.$eval('#list-summary', (p) => p.textContent),
-      /^The list: 11 lines, 3 dates, 7 refused lines, 1 blank line skipped\.$/);
+    const bytes = Buffer.from(mixed, 'utf8');
+    const table = tableOf(bytes);
+    assert.deepEqual(await rowsShown(), expectedRows(table));
+    assert.deepEqual(await refusalsShown(), expectedRefusals(table));
+    const list = nativeRun(['--list'], bytes);
+    assert.deepEqual(await downloaded('#download-table'), Buffer.from(table));
+    assert.deepEqual(await downloaded('#download-dates'), list.stdout);
+    assert.deepEqual(await downloaded('#download-refusals'), list.stderr);
+    assert.equal(await tab.$eval('#list-summary', (p) => p.textContent),
+      'The list: 11 lines, 3 dates, 7 refused lines, 1 blank line.');
   });
 
-  test('an opened file gives what --list gives for it, without the box', async () => {
+  test('an opened file is read under its own name, UTF-16 too', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-file-'));
     try {
-      const file = join(folder, 'codes.txt');
-      writeFileSync(file, mixed, 'utf8');
-      await paste(tab, '#list', '');
-      const input = await tab.$('#file');
-      await input.uploadFile(file);
-      await waitFor('the opened file\'s summary', answerBound,
-        () => document.getElementById('list-summary').textContent.startsWith('codes.txt:'));
-      await settled();
-      const expected = nativeList(readFileSync(file));
-      assert.deepEqual(await downloaded('#download-dates'), expected.stdout);
-      assert.deepEqual(await refusalsShown(), strict.decode(expected.stderr).split('\n').filter((l) => l !== ''));
-      assert.equal(await tab.$eval('#list', (box) => box.value), '');
+      for (const [name, bytes] of [['codes.csv', Buffer.from(mixed, 'utf8')],
+        ['unicode.txt', Buffer.concat([Buffer.from([0xff, 0xfe]), Buffer.from(mixed.slice(1), 'utf16le')])]]) {
+        writeFileSync(join(folder, name), bytes);
+        await paste(tab, '#list', '');
+        await settled();
+        const input = await tab.$('#file');
+        await input.uploadFile(join(folder, name));
+        await waitFor(`the opened file's summary (${name})`, answerBound,
+          (n) => document.getElementById('list-summary').textContent.startsWith(`${n}:`), name);
+        await settled();
+        // As `hdstamp --list NAME` in the file's folder: its refusals say
+        // NAME:LINE.
+        const list = nativeRun(['--list', name], '', folder);
+        assert.deepEqual(await downloaded('#download-refusals'), list.stderr);
+        assert.ok(strict.decode(list.stderr).startsWith(`hdstamp: ${name}:3: `));
+        assert.deepEqual(await downloaded('#download-dates'), list.stdout);
+        assert.deepEqual(await downloaded('#download-table'), nativeRun(['--table', name], '', folder).stdout);
+        assert.equal(await tab.$eval('#list', (box) => box.value), '');
+      }
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
   });
 
-  test('a list of 100,000 codes shows its summary and its first rows only', async () => {
+  test('a real paste of 100,000 codes is held, not laid out, and answered', async () => {
     const lines = Array.from({ length: 100000 }, (_, i) => (i % 100 === 99 ? 'n/a' :
-      `${String(i % 100).padStart(2, '0')}${String(i % 53).padStart(2, '0')}${i % 7}`));
+      `${String((69 + (i % 57)) % 100).padStart(2, '0')}${String(i % 53).padStart(2, '0')}${i % 7}`));
     const text = `${lines.join('\r\n')}\r\n`;
-    await paste(tab, '#list', text);
+    await tab.click('#code', { count: 3 });
+    await trustedPaste(tab, '#list', text);
+    await waitFor('the pasted pile\'s summary', answerBound,
+      () => document.getElementById('list-summary').textContent.startsWith('The pasted lines:'));
     await settled();
     const counts = await tab.evaluate(() => ({
       rows: document.querySelectorAll('#list-rows tr').length,
       refusals: document.querySelectorAll('#list-refusals li').length,
       summary: document.getElementById('list-summary').textContent,
-      more: document.getElementById('list-more').textContent,
+      pile: document.getElementById('pile').hidden ? null : document.getElementById('pile-name').textContent,
+      box: document.getElementById('list').value.length,
     }));
     assert.ok(counts.rows <= 1000, `${counts.rows} rows in the document`);
     assert.ok(counts.refusals <= 1000, `${counts.refusals} refused lines in the document`);
-    assert.equal(counts.summary, 'The list: 100,000 lines, 99,000 dates, 1,000 refused lines.');
-    assert.match(counts.more, /of 99,000; all are in the download\./);
-    assert.deepEqual(await downloaded('#download-dates'), nativeList(Buffer.from(text)).stdout);
+    assert.equal(counts.box, 0, 'the box holds none of the pile');
+    assert.equal(counts.pile, '100,000 pasted lines');
+    const table = tableOf(Buffer.from(text));
+    const refused = table.split('\n').filter((l) => /^[^\t]*\t\t./.test(l)).length;
+    assert.equal(counts.summary, `The pasted lines: 100,000 lines, ${(100000 - refused).toLocaleString('en')} dates, `
+      + `${refused.toLocaleString('en')} refused lines.`);
+    assert.deepEqual(await downloaded('#download-table'), Buffer.from(table));
     // The code box answers as it does with an empty list.
     await typeCode('9853');
     assert.equal((await shown()).out, hdstamp(['9853']).out);
+    // Typing into the box starts a new list in place of the pile.
+    await tab.focus('#list');
+    await tab.keyboard.type('9853');
+    await settled();
+    await waitFor('the typed list\'s summary', answerBound,
+      () => document.getElementById('list-summary').textContent.startsWith('The list:'));
+    assert.equal(await tab.$eval('#pile', (p) => p.hidden), true);
+    assert.deepEqual(await rowsShown(), ['1\t9853\t1997-08-12\t']);
     await paste(tab, '#list', '');
     await settled();
   });
 
-  test('typing into the list box waits for a pause, then answers', async () => {
-    await paste(tab, '#list', '');
+  test('typing into the list box answers once typing pauses, not at each key', async () => {
+    await open('#held-timers');
+    await settled();
+    const answers = await tab.evaluate(() => {
+      window.hdstampAnswers = 0;
+      new MutationObserver(() => { window.hdstampAnswers += 1; })
+        .observe(document.getElementById('list-result'), { childList: true, subtree: true, characterData: true });
+      return window.hdstampAnswers;
+    });
     await tab.focus('#list');
     await tab.keyboard.type('05062\n12\n');
+    // However long the keys took, the page has not answered: its pause
+    // has not come.
+    assert.equal(await tab.evaluate(() => window.hdstampAnswers), answers);
+    await tab.evaluate(() => window.hdstampFireTimers(300));
     await settled();
-    assert.deepEqual(await rowsShown(), ['05062\t2004-08-16']);
+    assert.deepEqual(await rowsShown(), expectedRows(tableOf('05062\n12\n')));
+    await open();
   });
 });
 
@@ -532,15 +611,15 @@ describe('anyone can use it', () => {
   test('the keyboard reaches the box, the report and the list in turn', async () => {
     await open('?code=05062');
     const order = [];
-    for (let i = 0; i < 3; ++i) {
+    for (let i = 0; i < 4; ++i) {
       await tab.keyboard.press('Tab');
       order.push(await tab.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(order, ['code', 'report', 'list']);
+    assert.deepEqual(order, ['code', 'report-heading', 'report', 'list']);
     // The list box takes typed lines too.
     await tab.keyboard.type('05062\n12\n');
     await settled();
     const rows = await tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
-    assert.deepEqual(rows, hdstamp(['--list'], '05062\n12\n').out.split('\n').filter((l) => l !== ''));
+    assert.deepEqual(rows, hdstamp(['--table'], '05062\n12\n').out.split('\n').slice(0, -1).map((l, i) => `${i + 1}\t${l}`));
   });
 });
