@@ -5,10 +5,13 @@
 
 # instructions COMMAND...: the instructions COMMAND executes (valgrind's
 # callgrind: repeatable, whatever else the machine is doing), with standard
-# input from $instructions_input (default /dev/null).
+# input from $instructions_input (default /dev/null). COMMAND's exit status
+# is not looked at (a list with refused lines ends with 1); a run that
+# counts nothing prints nothing, which fails the figure.
 instructions() {
-  "${run_env[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
-    < "${instructions_input:-/dev/null}" 2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  { "${run_env[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" \
+    < "${instructions_input:-/dev/null}" 2>&1 >/dev/null || true; } |
+    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
 # ratio A B: A / B with two decimals.

@@ -49,7 +49,8 @@ run_env=(env -i TZ=UTC LC_ALL=C)
 now() { date +%s%N; }
 seconds() { awk -v ns="$1" 'BEGIN { printf "%.3f", ns / 1e9 }'; }
 
-t0=$(now); "${run_env[@]}" "$hdstamp" --list "$work/codes" > "$work/out"; t1=$(now)
+# Status 1: one line in a hundred is refused.
+t0=$(now); "${run_env[@]}" "$hdstamp" --list "$work/codes" > "$work/out" 2> "$work/refused" || [[ $? == 1 ]]; t1=$(now)
 "${run_env[@]}" "$(command -v date)" -f "$work/dates" +%Y-%m-%d > /dev/null; t2=$(now)
 "${run_env[@]}" "$floor" < "$work/codes" > /dev/null; t3=$(now)
 t_floor=$((t3 - t2))
@@ -68,8 +69,8 @@ i_floor=$(instructions "$floor")
 i_merged=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log")
 [[ $(wc -l < "$work/merged") == 1000000 ]] || { echo "hdstamp --list 2>&1 lost a line" >&2; exit 2; }
 
-max_rss() { # KiB
-  /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -n 1
+max_rss() { # KiB; the status is not looked at (a refused line gives 1)
+  { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -n 1
 }
 rss_small=$(max_rss "$hdstamp" --list "$work/small")
 # The one line is refused (status 1) without being held.

@@ -79,6 +79,13 @@ long long today_from_clock() noexcept
 date_to_come judge_to_come(std::string_view code, const exact_date& date, long long today) noexcept
 {
     date_to_come judged{};
+    // Every year before today's is past, found without counting days (a
+    // list asks this a million times): today's year is at least 1970 plus
+    // a year for each 366 days since, or for each 365 days before.
+    const long long surely_past = 1970 + (today >= 0 ? today / 366 : detail::floor_div(today, 365));
+    if (date.year < surely_past) {
+        return judged;
+    }
     judged.to_come = days_from_civil(date.month, date.day, date.year) > today;
     if (!judged.to_come || code.size() != 4) {
         return judged;

@@ -39,6 +39,9 @@ public:
             }
             end_line();
             if (std::ferror(out_) != 0) {
+                if (write_cause_ == 0) {
+                    write_cause_ = errno; // the reason, while it is still the write's
+                }
                 return false;
             }
             at = newline + 1;
@@ -133,9 +136,6 @@ private:
             }
         } else {
             answer_code(reading);
-        }
-        if (std::ferror(out_) != 0 && write_cause_ == 0) {
-            write_cause_ = errno; // the reason, while it is still the write's
         }
     }
 

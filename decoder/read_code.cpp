@@ -1,5 +1,6 @@
 #include "hdstamp/read_code.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace hdstamp {
@@ -38,15 +39,8 @@ constexpr bool is_unicode_space(char32_t point) noexcept
 {
     constexpr char32_t others[] = {0x85,   0xa0,   0x1680, 0x2028, 0x2029,
                                    0x202f, 0x205f, 0x3000, 0xfeff};
-    if (point >= 0x2000 && point <= 0x200b) {
-        return true;
-    }
-    for (const char32_t other : others) {
-        if (point == other) {
-            return true;
-        }
-    }
-    return false;
+    return (point >= 0x2000 && point <= 0x200b) ||
+           std::ranges::any_of(others, [point](char32_t other) { return point == other; });
 }
 
 // The code point of text's bytes at [at, at + size) where they are one
@@ -73,8 +67,8 @@ constexpr char32_t point_at(std::string_view text, std::size_t at, std::size_t s
 // How many bytes of white space begin text at position at: 0 where none.
 constexpr std::size_t space_at(std::string_view text, std::size_t at) noexcept
 {
-    if (is_space(text[at])) {
-        return 1;
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+        return is_space(text[at]) ? 1 : 0;
     }
     for (std::size_t size = 2; size <= 3 && at + size <= text.size(); ++size) {
         if (is_unicode_space(point_at(text, at, size))) {
@@ -88,8 +82,8 @@ constexpr std::size_t space_at(std::string_view text, std::size_t at) noexcept
 // none.
 constexpr std::size_t space_before(std::string_view text, std::size_t end) noexcept
 {
-    if (is_space(text[end - 1])) {
-        return 1;
+    if (static_cast<unsigned char>(text[end - 1]) < 0x80) {
+        return is_space(text[end - 1]) ? 1 : 0;
     }
     for (std::size_t size = 2; size <= 3 && size <= end; ++size) {
         if (is_unicode_space(point_at(text, end - size, size))) {
@@ -160,6 +154,21 @@ std::optional<int> read_field(std::string_view field) noexcept
                     : static_cast<int>(magnitude);
 }
 
+namespace {
+
+// The value of the digits of text, which are ASCII digits only, and of
+// which there are at most 9.
+constexpr int digits_value(std::string_view text) noexcept
+{
+    int value = 0;
+    for (const char c : text) {
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+} // namespace
+
 std::optional<code_fields> cut_code(std::string_view code) noexcept
 {
     // The year is always two characters. Four-character codes leave out
@@ -167,6 +176,14 @@ std::optional<code_fields> cut_code(std::string_view code) noexcept
     // day running to the end.
     constexpr std::size_t week_at = 2;
     const std::size_t day_at = code.size() == 4 ? 3 : 4;
+    // A code as labels print it, digits alone, reads as its digits (a
+    // list asks this a million times); anything else field by field.
+    constexpr std::size_t most_plain = 9; // a day of 5 digits fits an int
+    if (code.size() >= 4 && code.size() <= most_plain && first_non_digit(code) == code.size()) {
+        return code_fields{digits_value(code.substr(0, week_at)),
+                           digits_value(code.substr(week_at, day_at - week_at)),
+                           digits_value(code.substr(day_at))};
+    }
     const std::optional<int> day = read_field(slice(code, day_at, code.size()));
     const std::optional<int> week = read_field(slice(code, week_at, day_at));
     const std::optional<int> year = read_field(slice(code, 0, week_at));

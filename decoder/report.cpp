@@ -421,7 +421,12 @@ namespace {
 std::size_t put_date(char* text, std::size_t used, const exact_date& date) noexcept
 {
     if (date.year >= 0 && date.year <= 9999) {
-        used = put_digits(text, used, static_cast<unsigned>(date.year), 4);
+        // Four digits, the year of nearly every line of a list, by hand.
+        const auto year = static_cast<unsigned>(date.year);
+        text[used++] = static_cast<char>('0' + year / 1000);
+        text[used++] = static_cast<char>('0' + year / 100 % 10);
+        text[used++] = static_cast<char>('0' + year / 10 % 10);
+        text[used++] = static_cast<char>('0' + year % 10);
     } else {
         // A sign and at least four digits; |INT_MIN| fits unsigned.
         text[used++] = date.year < 0 ? '-' : '+';
@@ -429,10 +434,14 @@ std::size_t put_date(char* text, std::size_t used, const exact_date& date) noexc
                                                  : static_cast<unsigned>(date.year);
         used = put_digits(text, used, magnitude, 4);
     }
+    // A month and a day of two digits each.
     text[used++] = '-';
-    used = put_digits(text, used, static_cast<unsigned>(date.month), 2);
+    text[used++] = static_cast<char>('0' + date.month / 10);
+    text[used++] = static_cast<char>('0' + date.month % 10);
     text[used++] = '-';
-    return put_digits(text, used, static_cast<unsigned>(date.day), 2);
+    text[used++] = static_cast<char>('0' + date.day / 10);
+    text[used++] = static_cast<char>('0' + date.day % 10);
+    return used;
 }
 
 void print_date(std::FILE* out, const exact_date& date) noexcept
