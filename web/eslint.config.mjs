@@ -15,10 +15,15 @@ const globals = require('globals');
 
 export default [
   js.configs.recommended,
-  // The page's script runs in a browser; esbuild defines its version.
+  // The page's script runs in a browser; esbuild defines its version. Its
+  // functions stay short and plain enough to read at a glance.
   {
     files: ['web/src/**/*.js', 'web/src/**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: { ...globals.browser } },
+    rules: {
+      complexity: ['error', 10],
+      'max-lines-per-function': ['error', { max: 40, skipBlankLines: true, skipComments: true }],
+    },
   },
   // Node's scripts; the tests and benchmarks also hand functions to the
   // browser, which run there.

@@ -1,13 +1,25 @@
 # clang-tidy finds nothing in the program's own code, as this build
-# compiles it, and in the fuzz targets where the build has them.
+# compiles it (every source of calendar/ and decoder/ in its compile
+# database, so only the system sources its platform builds), and in the
+# fuzz targets where the build has them.
 #   cmake -DTOOL=<clang-tidy> -DSOURCE_DIR=<root> -DBUILD_DIR=<build>
 #         -DWITH_FUZZ=<bool> -P tidy.cmake
-file(GLOB files LIST_DIRECTORIES false
-  "${SOURCE_DIR}/calendar/*.cpp" "${SOURCE_DIR}/decoder/*.cpp")
+file(READ "${BUILD_DIR}/compile_commands.json" database)
+string(JSON count LENGTH "${database}")
+set(folders "calendar|decoder")
 if(WITH_FUZZ)
-  file(GLOB fuzz_files "${SOURCE_DIR}/fuzz/*.cpp")
-  list(APPEND files ${fuzz_files})
+  set(folders "${folders}|fuzz")
 endif()
+set(files)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON f GET "${database}" ${i} file)
+  cmake_path(NORMAL_PATH f)
+  if(f MATCHES "^${SOURCE_DIR}/(${folders})/")
+    list(APPEND files "${f}")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES files)
 set(failed)
 foreach(f IN LISTS files)
   execute_process(COMMAND "${TOOL}" --quiet -p "${BUILD_DIR}" "${f}" RESULT_VARIABLE result)
@@ -15,6 +27,9 @@ foreach(f IN LISTS files)
     list(APPEND failed "${f}")
   endif()
 endforeach()
+if(NOT files)
+  message(FATAL_ERROR "no source of ${folders} in ${BUILD_DIR}/compile_commands.json")
+endif()
 if(failed)
   message(FATAL_ERROR "clang-tidy found problems in ${failed}")
 endif()

@@ -187,20 +187,15 @@ function showMonth(date) {
   rows.append(row);
 }
 
-// The date at a glance, from the program's table line for what was typed:
-// the exact date it gives, or that this date is still to come, or, for
-// what the table refuses, its reason and no date. Returns whether a date
-// of manufacture stands there.
-function showGlance(row, report) {
-  const made = row.exact !== null && row.note === '';
-  $('glance').hidden = row.exact === null;
-  $('not-code').hidden = row.exact !== null;
-  $('not-code-reason').textContent = row.exact === null ? row.note : '';
-  if (row.exact === null) return false;
+// A date that stands at a glance: the date a code was made on, with its
+// month and what calculators counting from 1 give, or a date still to
+// come with the program's note.
+function showDate(row, report) {
+  const made = row.note === '';
   $('glance-intro').textContent = made ? 'Made on' : 'Still to come:';
   $('exact').textContent = writtenOut(row.exact);
   $('to-come').hidden = made;
-  $('to-come').textContent = made ? '' : row.note;
+  $('to-come').textContent = row.note;
   const fromOne = made ? countedFromOne(row.exact) : null;
   $('from-one').hidden = fromOne === null;
   $('from-one-date').textContent = fromOne ?? '';
@@ -209,7 +204,19 @@ function showGlance(row, report) {
   $('differs').hidden = printed === null;
   $('differs').textContent = printed === null ? ''
     : `The report below counts every fiscal year as 365 days and prints ${printed}.`;
-  return made;
+}
+
+// The date at a glance, from the program's table line for what was typed:
+// the exact date it gives, or that this date is still to come, or, for
+// what the table refuses, its reason and no date. Returns whether a date
+// of manufacture stands there.
+function showGlance(row, report) {
+  const dated = row.exact !== null;
+  $('glance').hidden = !dated;
+  $('not-code').hidden = dated;
+  $('not-code-reason').textContent = dated ? '' : row.note;
+  if (dated) showDate(row, report);
+  return dated && row.note === '';
 }
 
 // aria-busy says the answer is being made; a reader (or a test) that waits
@@ -276,39 +283,38 @@ function countLines(bytes) {
   return bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? count + 1 : count;
 }
 
-// The program's table of a list, read once: how many lines gave a date,
-// were refused or were blank, and the first rows of all and of the
-// refused, each with its line number from 1.
+// What a line of the program's table, text from start to end, is: a code
+// with its date ("CODE\tDATE\tNOTE": a date follows the first tab), with
+// a note too, a blank line (two tabs alone), or a refused one (two tabs
+// and a reason).
+function kindOf(text, start, end) {
+  const tab = text.indexOf('\t', start);
+  if (text.charCodeAt(tab + 1) !== 9) return text.indexOf('\t', tab + 1) + 1 === end ? 'dates' : 'notes';
+  return tab === start && end === tab + 2 ? 'blank' : 'refused';
+}
+
+// The program's table of a list, read once: how many lines gave a date
+// (notes: with a note), were refused or were blank, and the first rows of
+// all and of the refused, each with its line number from 1.
 function readTable(text) {
   const counts = { lines: 0, dates: 0, notes: 0, refused: 0, blank: 0 };
   const rows = [];
   const refusals = [];
-  let start = 0;
-  while (start < text.length) {
+  for (let start = 0; start < text.length;) {
     const newline = text.indexOf('\n', start);
     const end = newline < 0 ? text.length : newline;
-    const tab = text.indexOf('\t', start);
+    const kind = kindOf(text, start, end);
     ++counts.lines;
-    // A line is "CODE\tDATE\tNOTE": a date follows the first tab, or a
-    // second tab does.
-    const dated = text.charCodeAt(tab + 1) !== 9;
-    const blank = !dated && tab === start && end === tab + 2;
-    if (dated) {
-      ++counts.dates;
-      if (text.indexOf('\t', tab + 1) + 1 !== end) ++counts.notes;
-    } else if (blank) {
-      ++counts.blank;
-    } else {
-      ++counts.refused;
-    }
-    const wanted = rows.length < shownRows || (!dated && !blank && refusals.length < shownRows);
-    if (wanted) {
+    ++counts[kind];
+    const refused = kind === 'refused';
+    if (rows.length < shownRows || (refused && refusals.length < shownRows)) {
       const row = { number: counts.lines, ...tableRow(text.slice(start, end)) };
       if (rows.length < shownRows) rows.push(row);
-      if (!dated && !blank && refusals.length < shownRows) refusals.push(row);
+      if (refused && refusals.length < shownRows) refusals.push(row);
     }
     start = end + 1;
   }
+  counts.dates += counts.notes;
   return { counts, rows, refusals };
 }
 
@@ -420,52 +426,33 @@ function isPile(text) {
   return false;
 }
 
-// The list box, a pile pasted into it and opened files: what the list's
-// answer is of, and how each comes in.
-function listenToList(program) {
-  const list = $('list');
-  let listTimer = 0;
-  const showPile = (name) => {
-    $('pile').hidden = name === null;
-    $('pile-name').textContent = name ?? '';
-  };
-  const showText = (name, text) => showList(program, { name, bytes: encoder.encode(text), file: false });
-  const decodeBox = () => {
-    clearTimeout(listTimer);
-    showText('The list', list.value);
-  };
-  // The list box is decoded once typing pauses, or at once for a paste or
-  // a drop: never the whole list at every keystroke. Typing into it starts
-  // a new list in place of a pile.
-  list.addEventListener('input', (e) => {
-    clearTimeout(listTimer);
-    showPile(null);
-    busy('list-answer', true);
-    if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') decodeBox();
-    else listTimer = setTimeout(decodeBox, 300);
-  });
+// What the list's answer is of, beside the box: a pile pasted into it or
+// an opened file, named, or nothing (null).
+function showPile(name) {
+  $('pile').hidden = name === null;
+  $('pile-name').textContent = name ?? '';
+}
+
+// A paste of a pile into the list box is taken from the paste event itself
+// and held by the page; a smaller one goes into the box as typed text does.
+function listenToPaste(list, showText, stopTimer) {
   list.addEventListener('paste', (e) => {
     const text = e.clipboardData?.getData('text/plain') ?? '';
     if (!isPile(text)) return;
     e.preventDefault();
-    clearTimeout(listTimer);
+    stopTimer();
     list.value = '';
-    const name = `${plural(countLines(encoder.encode(text)), 'pasted line', 'pasted lines')}`;
-    showPile(name);
+    showPile(plural(countLines(encoder.encode(text)), 'pasted line', 'pasted lines'));
     showText('The pasted lines', text);
   });
-  $('pile-clear').addEventListener('click', () => {
-    showPile(null);
-    list.value = '';
-    decodeBox();
-    list.focus();
-  });
+}
 
-  // A file of codes is read here and never leaves the page; it does not
-  // pass through the box. The program opens it by its own name.
+// A file of codes is read here and never leaves the page; it does not
+// pass through the box. The program opens it by its own name.
+function listenToFiles(program, list, stopTimer) {
   const openFile = async (file) => {
     busy('list-answer', true);
-    clearTimeout(listTimer);
+    stopTimer();
     list.value = '';
     showPile(`${file.name}, opened`);
     showList(program, { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), file: true });
@@ -482,6 +469,37 @@ function listenToList(program) {
     if (!file) return;
     e.preventDefault();
     openFile(file);
+  });
+}
+
+// The list box, a pile pasted into it and opened files: what the list's
+// answer is of, and how each comes in.
+function listenToList(program) {
+  const list = $('list');
+  let listTimer = 0;
+  const stopTimer = () => clearTimeout(listTimer);
+  const showText = (name, text) => showList(program, { name, bytes: encoder.encode(text), file: false });
+  const decodeBox = () => {
+    stopTimer();
+    showText('The list', list.value);
+  };
+  // The list box is decoded once typing pauses, or at once for a paste or
+  // a drop: never the whole list at every keystroke. Typing into it starts
+  // a new list in place of a pile.
+  list.addEventListener('input', (e) => {
+    stopTimer();
+    showPile(null);
+    busy('list-answer', true);
+    if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') decodeBox();
+    else listTimer = setTimeout(decodeBox, 300);
+  });
+  listenToPaste(list, showText, stopTimer);
+  listenToFiles(program, list, stopTimer);
+  $('pile-clear').addEventListener('click', () => {
+    showPile(null);
+    list.value = '';
+    decodeBox();
+    list.focus();
   });
   decodeBox();
 }

@@ -20,13 +20,12 @@ const fault = 21; // EFAULT: a pointer outside the program's memory
 const noEntry = 44; // ENOENT
 const directory = 3; // WASI's filetype of a folder
 
-export function fileCalls(name, open, fds, host, memory) {
-  const folder = fds.length;
-  fds.push(undefined); // the host knows no such descriptor; these calls do
-  const wanted = new TextEncoder().encode(name);
-  const fits = (view, offset, length) =>
-    Number.isSafeInteger(offset) && offset >= 0 && offset + length <= view.byteLength;
-  const named = (bytes) => bytes.length === wanted.length && bytes.every((b, i) => b === wanted[i]);
+const fits = (view, offset, length) =>
+  Number.isSafeInteger(offset) && offset >= 0 && offset + length <= view.byteLength;
+
+// The calls that describe the folder: its prestat (a folder named "/")
+// and its fdstat (a folder with every right).
+function folderCalls(folder, host, memory) {
   return {
     fd_prestat_get(fd, out) {
       if (fd !== folder) return host.fd_prestat_get(fd, out);
@@ -49,11 +48,20 @@ export function fileCalls(name, open, fds, host, memory) {
       if (!fits(view, out, 24)) return fault;
       view.setUint8(out, directory);
       view.setUint16(out + 2, 0, true);
-      // Every right, for the folder and what is opened in it.
       view.setBigUint64(out + 8, 0xffffffffffffffffn, true);
       view.setBigUint64(out + 16, 0xffffffffffffffffn, true);
       return success;
     },
+  };
+}
+
+export function fileCalls(name, open, fds, host, memory) {
+  const folder = fds.length;
+  fds.push(undefined); // the host knows no such descriptor; these calls do
+  const wanted = new TextEncoder().encode(name);
+  const named = (bytes) => bytes.length === wanted.length && bytes.every((b, i) => b === wanted[i]);
+  return {
+    ...folderCalls(folder, host, memory),
     path_open(fd, lookup, path, length, ...rest) {
       if (fd !== folder) return host.path_open(fd, lookup, path, length, ...rest);
       const opened = rest.at(-1);
@@ -69,4 +77,3 @@ export function fileCalls(name, open, fds, host, memory) {
     },
   };
 }
-
