@@ -80,7 +80,8 @@ file(STRINGS "${RELEASE_DIR}/native/CMakeCache.txt" version_line
   REGEX "^CMAKE_PROJECT_VERSION:STATIC=" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[^=]*=" "" version "${version_line}")
 
-# windows_zip(<name> <platform>): the program, its licence and a readme in
+# windows_zip(<build>): the program of the release build folder <build>
+# (its platform described by PLATFORM_ARCHIVE_NAME), its licence and a readme in
 # a zip with fixed modes and times, no extra fields (uid, access times),
 # and DOS times in UTC, so that it is the same wherever it is made.
 function(windows_zip build)
