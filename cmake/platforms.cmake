@@ -41,10 +41,50 @@ function(hdstamp_platform_toolchain preset out)
   message(FATAL_ERROR "no configure preset ${preset}")
 endfunction()
 
-# As a script, prints the platform presets one a line, for shell loops:
+# hdstamp_toolchain_packages(<toolchain file> <out>): the Debian packages a
+# toolchain file names in its set(HDSTAMP_DEBIAN_PACKAGES ...), read as
+# text: the file itself cannot run before they are installed.
+function(hdstamp_toolchain_packages file out)
+  file(READ "${file}" text)
+  set(packages)
+  if(text MATCHES "\nset\\(HDSTAMP_DEBIAN_PACKAGES([^)]*)\\)")
+    string(STRIP "${CMAKE_MATCH_1}" words)
+    string(REGEX REPLACE "[ \t\r\n]+" ";" packages "${words}")
+  endif()
+  set(${out} "${packages}" PARENT_SCOPE)
+endfunction()
+
+# hdstamp_preset_packages(<out>): the Debian packages of the toolchain files
+# that any configure preset names, the platforms' and the checks' alike.
+function(hdstamp_preset_packages out)
+  set(root "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/..")
+  cmake_path(NORMAL_PATH root)
+  file(READ "${root}/CMakePresets.json" presets)
+  string(JSON count LENGTH "${presets}" configurePresets)
+  math(EXPR last "${count} - 1")
+  set(all)
+  foreach(i RANGE ${last})
+    string(JSON file ERROR_VARIABLE none GET "${presets}" configurePresets ${i} toolchainFile)
+    if(none STREQUAL "NOTFOUND")
+      string(REPLACE "\${sourceDir}/" "${root}" file "${file}")
+      hdstamp_toolchain_packages("${file}" packages)
+      list(APPEND all ${packages})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES all)
+  set(${out} "${all}" PARENT_SCOPE)
+endfunction()
+
+# As a script, prints one a line, for shell loops, the platform presets:
 #   cmake -P cmake/platforms.cmake
+# or the Debian packages that the presets' toolchain files name:
+#   cmake -DPRINT=packages -P cmake/platforms.cmake
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
-  hdstamp_platforms(names)
+  if(PRINT STREQUAL "packages")
+    hdstamp_preset_packages(names)
+  else()
+    hdstamp_platforms(names)
+  endif()
   string(REPLACE ";" "\n" lines "${names}")
   execute_process(COMMAND ${CMAKE_COMMAND} -E echo "${lines}")
 endif()

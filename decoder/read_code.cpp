@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 
 namespace hdstamp {
 
@@ -40,7 +41,8 @@ constexpr bool is_unicode_space(char32_t point) noexcept
     constexpr char32_t others[] = {0x85,   0xa0,   0x1680, 0x2028, 0x2029,
                                    0x202f, 0x205f, 0x3000, 0xfeff};
     return (point >= 0x2000 && point <= 0x200b) ||
-           std::ranges::any_of(others, [point](char32_t other) { return point == other; });
+           std::any_of(std::begin(others), std::end(others),
+                       [point](char32_t other) { return point == other; });
 }
 
 // The code point of text's bytes at [at, at + size) where they are one

@@ -4,6 +4,10 @@
 # Arm C and C++ libraries in the cross toolchain's own root.
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR aarch64)
+# The Debian packages its compiler and its emulator need, which .ci/run
+# installs: read from this one line (cmake/platforms.cmake), before they
+# are there to run this file with, so it holds plain words only.
+set(HDSTAMP_DEBIAN_PACKAGES g++-aarch64-linux-gnu qemu-user)
 
 set(triple aarch64-linux-gnu)
 find_program(CMAKE_CXX_COMPILER NAMES ${triple}-g++ REQUIRED)

@@ -2,6 +2,10 @@
 # g++-mingw-w64-x86-64) and run under Wine (packages wine wine64).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# The Debian packages its compiler and its emulator need, which .ci/run
+# installs: read from this one line (cmake/platforms.cmake), before they
+# are there to run this file with, so it holds plain words only.
+set(HDSTAMP_DEBIAN_PACKAGES g++-mingw-w64-x86-64 wine wine64 util-linux)
 
 set(triple x86_64-w64-mingw32)
 # The posix thread model: GoogleTest needs std::mutex, which the win32
