@@ -1,13 +1,18 @@
-// Arbitrary ints through every calendar routine and the month block, with
-// the routines checked against each other.
+// Arbitrary ints through every calendar routine and the month block: the
+// day counts (days_from_civil, civil_from_days) and the block against
+// models of their own (std::chrono's calendar, which the Gregorian cycle
+// of 400 years and 146097 days carries to every int year, and the block's
+// layout written out), the other routines against each other.
 #include "hdstamp/calendar.h"
 #include "hdstamp/month_calendar.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -79,6 +84,75 @@ void check_day_number(int n, int year)
     check(hdstamp::day_of_year(month, day, year, &back, 0) != nullptr && back == n);
 }
 
+// The Gregorian calendar repeats every 400 years, which are 146097 days:
+// a year far from chrono's range is moved into it by whole cycles.
+constexpr long long cycle_years = 400;
+constexpr long long cycle_days = 146097;
+
+// Days from 1970-01-01 to month/day/year (day in [1, 31], counting on past
+// the month's end), by chrono for a year moved near 2000 by whole cycles.
+long long model_days(int month, int day, int year)
+{
+    using namespace std::chrono;
+    const long long cycles = (static_cast<long long>(year) - 2000) / cycle_years;
+    const int near = static_cast<int>(year - cycles * cycle_years); // (1600, 2400)
+    const sys_days first{std::chrono::year{near} /
+                         std::chrono::month{static_cast<unsigned>(month)} / 1};
+    return first.time_since_epoch().count() + (day - 1) + cycles * cycle_days;
+}
+
+void check_day_count(int month, int day, int year, long long days)
+{
+    if (month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+        check(hdstamp::days_from_civil(month, day, year) == model_days(month, day, year));
+    }
+    // Any day count: its date by chrono, moved by whole cycles, or nothing
+    // where the year would not fit an int.
+    using namespace std::chrono;
+    const long long cycles = days / cycle_days;
+    const year_month_day date{sys_days{std::chrono::days{days - cycles * cycle_days}}};
+    const long long year_of = static_cast<int>(date.year()) + cycles * cycle_years;
+    int m = -7;
+    int d = -7;
+    int y = -7;
+    const int result = hdstamp::civil_from_days(days, &m, &d, &y);
+    if (year_of < INT32_MIN || year_of > INT32_MAX) {
+        check(result == -1 && m == -7 && d == -7 && y == -7);
+        return;
+    }
+    check(result == 0);
+    check(m == static_cast<int>(unsigned{date.month()}) &&
+          d == static_cast<int>(unsigned{date.day()}));
+    check(y == year_of);
+}
+
+// The block as its layout is written down: a blank line, the month's
+// three letters and the year under 32 spaces, a blank line, the weekday
+// line under 25, then the days in cells of three ("%2d "), day 1 in its
+// column, seven to a line, every line ended, the last too; months 13 to
+// 24 are 1 to 12.
+std::string model_block(int first_column, int month, int year)
+{
+    const char* const names[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const int m = month > 12 ? month - 12 : month;
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    const int lengths[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const std::string indent(25, ' ');
+    std::string text = "\n" + std::string(32, ' ') + names[m - 1] + " " + std::to_string(year) +
+                       " \n\n" + indent + "Su Mo Tu We Th Fr Sa\n" + indent;
+    int column = first_column;
+    text += std::string(3 * static_cast<std::size_t>(first_column - 1), ' ');
+    for (int day = 1; day <= lengths[m - 1]; ++day) {
+        text += (day < 10 ? " " : "") + std::to_string(day) + " ";
+        if (++column == 8) {
+            text += "\n" + indent;
+            column = 1;
+        }
+    }
+    return text + "\n";
+}
+
 void check_block(int first_column, int month, int year)
 {
     static char buffer[4096];
@@ -89,7 +163,12 @@ void check_block(int first_column, int month, int year)
     std::fclose(out);
     const bool valid = month >= 1 && month <= 24 && first_column >= 1 && first_column <= 7;
     check(result == (valid ? 0 : -1));
-    check(valid ? written > 0 && buffer[written - 1] == '\n' : written == 0);
+    if (!valid) {
+        check(written == 0);
+        return;
+    }
+    check(std::string(buffer, static_cast<std::size_t>(written)) ==
+          model_block(first_column, month, year));
 }
 
 } // namespace
@@ -106,5 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check_dates(month, day, year, format);
     check_day_number(n, year);
     check_block(column, month, year);
+    check_day_count(month, day, year,
+                    fdp.ConsumeIntegral<long long>() >> fdp.ConsumeIntegralInRange(0, 63));
     return 0;
 }
