@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -307,11 +308,19 @@ TEST(Cli, WriteErrorsFail)
         codes += "05062\n";
     }
     const TempFile many_codes(codes);
+    // One line, which waits in the buffer until the flush before the next
+    // read finds the error.
+    const TempFile one_code("05062\n");
     for (const Case& c : cases) {
-        for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"05062"}, std::vector<std::string>{"--version"},
-              std::vector<std::string>{}, std::vector<std::string>{"--list"}}) {
-            const Outcome run = hdstamp(args, c.where, many_codes.path());
+        for (const auto& [args, input] :
+             {std::pair{std::vector<std::string>{"05062"}, many_codes.path()},
+              std::pair{std::vector<std::string>{"--version"}, many_codes.path()},
+              std::pair{std::vector<std::string>{}, many_codes.path()},
+              std::pair{std::vector<std::string>{"--list"}, many_codes.path()},
+              std::pair{std::vector<std::string>{"--table"}, many_codes.path()},
+              std::pair{std::vector<std::string>{"--list"}, one_code.path()},
+              std::pair{std::vector<std::string>{"--table"}, one_code.path()}}) {
+            const Outcome run = hdstamp(args, c.where, input);
             const std::string shown = c.message + (args.empty() ? "no argument" : args[0]) +
                                       "\nstandard error:\n" + run.err;
             EXPECT_EQ(run.status, 1) << shown;
@@ -396,6 +405,38 @@ TEST(Cli, ListGivesALineForEachCode)
     }
 }
 
+// A list stops at a write error however much input is still to come: on
+// endless input it would otherwise read for ever.
+TEST(Cli, ListStopsAtAWriteErrorOnEndlessInput)
+{
+    if (emulated() || access("/dev/full", W_OK) != 0) {
+        GTEST_SKIP() << "needs /dev/full and the program's own process";
+    }
+    // timeout bounds the wait: a list that goes on reading is killed, and
+    // its status (124) fails the test.
+    for (const char* option : {"--list", "--table"}) {
+        const Outcome run = hdstamp({option}, Stdout::full_device, "/dev/null",
+                                    {"/bin/sh", "-c", "yes 05062 | timeout 60 \"$@\"", "sh"});
+        EXPECT_EQ(run.status, 1) << option;
+        EXPECT_EQ(run.err, "hdstamp: write error: No space left on device\n") << option;
+    }
+}
+
+// Codes longer than most, and a date beyond the year 9999, written as a
+// list writes them: 400 years are 146097 days, so 20 such cycles after
+// 05062's date is the same day 8000 years on.
+TEST(Cli, ListWritesLongCodesAndFarYears)
+{
+    const std::string long_code = "0506" + std::string(29, '0') + "2";
+    const TempFile list(long_code + "\n0506" + std::to_string(2 + 20 * 146097) + "\n");
+    const Outcome run = hdstamp({"--list", list.path()});
+    EXPECT_EQ(run.out, lines(long_code + "\t2004-08-16\n05062921942\t+10004-08-16\n"));
+    EXPECT_EQ(run.err, lines(to_come(list.path() + ":2: ", "05062921942", "+10004-08-16")));
+    const Outcome table = hdstamp({"--table", list.path()});
+    EXPECT_EQ(table.out,
+              lines(long_code + "\t2004-08-16\t\n05062921942\t+10004-08-16\tstill to come\n"));
+}
+
 // A line longer than the longest argument is refused without being held,
 // and the lines after it still read; a file of only good codes is status 0.
 TEST(Cli, ListRefusesOverlongLinesAndGoesOn)
@@ -407,6 +448,14 @@ TEST(Cli, ListRefusesOverlongLinesAndGoesOn)
     EXPECT_EQ(run.err, lines("hdstamp: " + list.path() + ":2: a line of more than 131072 bytes\n" +
                              to_come(list.path() + ":5: ", "68011", "2067-07-10")));
     EXPECT_EQ(run.status, 1);
+
+    // A line of some 200 KB, read in four pieces: nothing of it past the
+    // limit is kept (the sanitizers' builds see any byte written past it).
+    const TempFile longer(std::string(200000, '0') + "\n05062\n");
+    const Outcome after = hdstamp({"--list", longer.path()});
+    EXPECT_EQ(after.out, lines("05062\t2004-08-16\n"));
+    EXPECT_EQ(after.err,
+              lines("hdstamp: " + longer.path() + ":1: a line of more than 131072 bytes\n"));
 
     const TempFile good("05062\r\n\n");
     const Outcome fine = hdstamp({"--list", good.path()});

@@ -1,5 +1,6 @@
 // The program's entry and its output ends, without starting a process.
 #include "capture.h"
+#include "failing_stream.h"
 #include "hdstamp/month_calendar.h"
 #include "hdstamp/report.h"
 #include "hdstamp/run.h"
@@ -74,53 +75,22 @@ TEST(EntryPoints, StandardOutputFormsPrintWhatTheOthersPrint)
     EXPECT_EQ(result, -1);
 }
 
-#if defined(__GLIBC__)
-// How a stream's writes fail: with errno write_errno, as a full disk
-// (ENOSPC) does, or leaving errno alone for 0, as some failing devices do.
-// Its close sets errno to close_errno where that is not 0, and succeeds (as
-// the C library may while setting errno) unless close_fails.
-struct Failure {
-    int write_errno;
-    int close_errno;
-    bool close_fails = false;
-};
-
-std::FILE* failing_stream(Failure* failure)
-{
-    cookie_io_functions_t io{};
-    io.write = [](void* f, const char*, std::size_t) -> ssize_t {
-        if (static_cast<Failure*>(f)->write_errno != 0) {
-            errno = static_cast<Failure*>(f)->write_errno;
-        }
-        return -1;
-    };
-    io.close = [](void* f) {
-        if (static_cast<Failure*>(f)->close_errno != 0) {
-            errno = static_cast<Failure*>(f)->close_errno;
-        }
-        return static_cast<Failure*>(f)->close_fails ? -1 : 0;
-    };
-    return fopencookie(failure, "w", io);
-}
-#define HDSTAMP_NEEDS_FOPENCOOKIE()
-#else
-struct Failure {
-    int write_errno;
-    int close_errno;
-    bool close_fails = false;
-};
-
-std::FILE* failing_stream(Failure*)
-{
-    return nullptr;
-}
-#define HDSTAMP_NEEDS_FOPENCOOKIE() GTEST_SKIP() << "needs glibc's fopencookie"
-#endif
+// The tests of a failing output need a failing stream, which not every C
+// library can make.
+#define HDSTAMP_NEEDS_FAILING_STREAM()                                                             \
+    do {                                                                                           \
+        Failure probe{0, 0};                                                                       \
+        std::FILE* stream = failing_stream(&probe);                                                \
+        if (stream == nullptr) {                                                                   \
+            GTEST_SKIP() << "the C library makes no custom streams";                               \
+        }                                                                                          \
+        std::fclose(stream);                                                                       \
+    } while (false)
 
 // The reason is the close's own: a stale errno from before it never shows.
 TEST(CloseOutput, OutputLostAtTheCloseFailsWithItsReason)
 {
-    HDSTAMP_NEEDS_FOPENCOOKIE();
+    HDSTAMP_NEEDS_FAILING_STREAM();
     const struct {
         int cause;
         const char* message;
@@ -150,7 +120,7 @@ TEST(CloseOutput, OutputLostAtTheCloseFailsWithItsReason)
 // reason rather than a wrong one.
 TEST(CloseOutput, OutputLostBeforeTheCloseFailsWithoutAReason)
 {
-    HDSTAMP_NEEDS_FOPENCOOKIE();
+    HDSTAMP_NEEDS_FAILING_STREAM();
     Failure failure{ENOSPC, EIO};
     std::FILE* out = failing_stream(&failure);
     ASSERT_NE(out, nullptr);
@@ -171,7 +141,7 @@ TEST(CloseOutput, OutputLostBeforeTheCloseFailsWithoutAReason)
 // other failure of the close is a failure.
 TEST(CloseOutput, NothingWrittenLosesNothingOnlyToAClosedDescriptor)
 {
-    HDSTAMP_NEEDS_FOPENCOOKIE();
+    HDSTAMP_NEEDS_FAILING_STREAM();
     const struct {
         int close_errno;
         int status;
