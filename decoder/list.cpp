@@ -240,7 +240,7 @@ private:
     {
         const std::string_view head(head_, head_size_);
         const auto begins = [head](std::string_view mark) {
-            return mark.substr(0, head.size()) == head.substr(0, mark.size());
+            return mark.starts_with(head) || head.starts_with(mark);
         };
         if (head == utf8_mark) {
             form_ = form::utf8;

@@ -109,7 +109,7 @@ std::string_view strip_white_space(std::string_view typed) noexcept
     }
     std::size_t end = typed.size(); // [begin, typed.size()]
     while (end > begin) {
-        const std::size_t size = space_before(typed.substr(begin), end - begin);
+        const std::size_t size = space_before(slice(typed, begin, typed.size()), end - begin);
         if (size == 0) {
             break;
         }
@@ -122,7 +122,7 @@ std::string_view strip_code(std::string_view typed) noexcept
 {
     const std::string_view stripped = strip_white_space(typed);
     if (stripped.size() >= 2 && stripped.front() == '"' && stripped.back() == '"') {
-        return strip_white_space(stripped.substr(1, stripped.size() - 2));
+        return strip_white_space(slice(stripped, 1, stripped.size() - 1));
     }
     return stripped;
 }
@@ -182,9 +182,9 @@ std::optional<code_fields> cut_code(std::string_view code) noexcept
     // list asks this a million times); anything else field by field.
     constexpr std::size_t most_plain = 9; // a day of 5 digits fits an int
     if (code.size() >= 4 && code.size() <= most_plain && first_non_digit(code) == code.size()) {
-        return code_fields{digits_value(code.substr(0, week_at)),
-                           digits_value(code.substr(week_at, day_at - week_at)),
-                           digits_value(code.substr(day_at))};
+        return code_fields{digits_value(slice(code, 0, week_at)),
+                           digits_value(slice(code, week_at, day_at)),
+                           digits_value(slice(code, day_at, code.size()))};
     }
     const std::optional<int> day = read_field(slice(code, day_at, code.size()));
     const std::optional<int> week = read_field(slice(code, week_at, day_at));

@@ -138,13 +138,14 @@ void print_escaped_as(std::FILE* out, std::string_view text, bool utf8_only) noe
     while (!text.empty()) {
         std::size_t plain = 0;
         while (plain < text.size() && !needs_escape(text[plain])) {
-            const std::size_t size = utf8_only ? utf8_size_at(text.substr(plain)) : 1;
+            const std::size_t size =
+                utf8_only ? utf8_size_at({text.data() + plain, text.size() - plain}) : 1;
             if (size == 0) {
                 break;
             }
             plain += size;
         }
-        print_text(out, text.substr(0, plain));
+        print_text(out, {text.data(), plain});
         text.remove_prefix(plain);
         if (!text.empty()) {
             if (text.front() == '\\') {
@@ -286,7 +287,8 @@ std::size_t utf8_size_at(std::string_view text) noexcept
 std::size_t print_first_non_digit(std::FILE* err, std::string_view code) noexcept
 {
     const std::size_t at = first_non_digit(code); // [0, code.size())
-    const std::string_view rest = code.substr(at < code.size() ? at : code.size());
+    const std::size_t from = at < code.size() ? at : code.size();
+    const std::string_view rest(code.data() + from, code.size() - from);
     const utf8_char c = rest.empty() ? utf8_char{0, 0} : utf8_at(rest);
     if (c.size > 1) {
         write_text(err, "U+");
@@ -297,7 +299,7 @@ std::size_t print_first_non_digit(std::FILE* err, std::string_view code) noexcep
         write_text(err, "'");
     } else {
         write_text(err, "'");
-        print_escaped(err, rest.substr(0, 1));
+        print_escaped(err, {rest.data(), rest.empty() ? 0U : 1U});
         write_text(err, "'");
     }
     return at + 1;
@@ -567,7 +569,7 @@ void print_table_refusal(std::FILE* out, std::string_view code, refusal why) noe
              ++back) {
             --shown;
         }
-        print_field(out, code.substr(0, shown));
+        print_field(out, {code.data(), shown});
         write_text(out, "...\t\t");
     } else {
         print_field(out, code);

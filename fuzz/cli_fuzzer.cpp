@@ -280,7 +280,7 @@ std::string strip_spaces(const std::string& typed)
 // double quotes around the whole and the white space inside them.
 std::string strip(const std::string& typed)
 {
-    const std::string text = strip_spaces(typed);
+    std::string text = strip_spaces(typed);
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') {
         return strip_spaces(text.substr(1, text.size() - 2));
     }
@@ -427,8 +427,8 @@ ModelList model_list(const std::string& list, const std::string& path, const Tod
         const auto refuse = [&](const std::string& quoted, const std::string& why,
                                 const std::string& advice = "") {
             want.refused = true;
-            want.err += at + quoted + why + advice + "\n";
-            want.table += field(code) + "\t\t" + why + "\n";
+            want.err.append(at).append(quoted).append(why).append(advice).append("\n");
+            want.table.append(field(code)).append("\t\t").append(why).append("\n");
         };
         const auto flawed = std::find_if(text.flaws.begin(), text.flaws.end(),
                                          [number](const auto& f) { return f.first == number; });
@@ -473,13 +473,16 @@ ModelList model_list(const std::string& list, const std::string& path, const Tod
                 const std::optional<ModelFields> z = model_cut("0" + code);
                 const ModelDate zero = model_date(z->yy, z->ww, z->d, today);
                 if (!zero.to_come) {
-                    note += "; with its leading 0 lost, 0" + code + " gives " + zero.iso;
+                    note.append("; with its leading 0 lost, 0").append(code).append(" gives ");
+                    note.append(zero.iso);
                 }
             }
-            want.err += at + "warning: '" + code + "' gives " + date.iso +
-                        ", which is still to come" + note.substr(13) + "\n";
+            want.err.append(at).append("warning: '").append(code).append("' gives ");
+            want.err.append(date.iso).append(", which is still to come");
+            want.err.append(note.substr(13)).append("\n");
         }
-        want.table += code + "\t" + date.iso + "\t" + note + "\n";
+        want.table.append(code).append("\t").append(date.iso).append("\t").append(note);
+        want.table.append("\n");
     }
     return want;
 }
