@@ -60,7 +60,8 @@ function(build name preset)
   execute_process(COMMAND ${CMAKE_COMMAND} --preset ${preset} -B "${RELEASE_DIR}/${name}"
       -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHDSTAMP_WERROR=OFF
     WORKING_DIRECTORY "${source}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-  execute_process(COMMAND ${CMAKE_COMMAND} --build "${RELEASE_DIR}/${name}"
+  cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+  execute_process(COMMAND ${CMAKE_COMMAND} --build "${RELEASE_DIR}/${name}" --parallel ${cores}
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 

@@ -8,7 +8,9 @@
 execute_process(COMMAND ${CMAKE_COMMAND} --preset ${PRESET} -B "${BUILD_DIR}"
     -DHDSTAMP_WERROR=${WERROR} -DBUILD_TESTING=ON
   WORKING_DIRECTORY "${SOURCE_DIR}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" COMMAND_ERROR_IS_FATAL ANY)
+cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
+execute_process(COMMAND ${CMAKE_COMMAND} --build "${BUILD_DIR}" --parallel ${cores}
+  COMMAND_ERROR_IS_FATAL ANY)
 include("${BUILD_DIR}/hdstamp-platform.cmake")
 if(NOT PLATFORM_CHECK_LIBRARIES OR PLATFORM_OBJDUMP STREQUAL "")
   return() # a format without shared libraries (WebAssembly) or no tool to read it
