@@ -3,7 +3,7 @@
 // packages are in the build tree, not beside this file:
 //   HDSTAMP_NODE_MODULES=<folder holding node_modules> \
 //     node <it>/node_modules/eslint/bin/eslint.js --config web/eslint.config.mjs \
-//       web bench cmake/emulators
+//       web bench cmake/emulators checks
 import { createRequire } from 'node:module';
 import { resolve } from 'node:path';
 
@@ -28,7 +28,7 @@ export default [
   // Node's scripts; the tests and benchmarks also hand functions to the
   // browser, which run there.
   {
-    files: ['web/*.mjs', 'web/test/**/*.mjs', 'bench/**/*.mjs', 'cmake/emulators/*.mjs'],
+    files: ['web/*.mjs', 'web/test/**/*.mjs', 'bench/**/*.mjs', 'cmake/emulators/*.mjs', 'checks/**/*.mjs'],
     languageOptions: { sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
   },
 ];
