@@ -29,6 +29,10 @@ shift
 export WINEPREFIX="$state/prefix" HOME="$state/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
 export WINEDEBUG=-all,err+all WINEDLLOVERRIDES=mscoree,mshtml,winemenubuilder.exe=d DISPLAY=
+# Wine turns the program's arguments into UTF-16 by the locale's character
+# set: UTF-8, whatever the caller's locale, so that the bytes passed reach
+# the program as the characters they encode.
+export LC_ALL=C.UTF-8
 # As a Wine process ends, its other threads end too, and glibc loads
 # libgcc_s (for unwinding) the first time a thread ends. If that load
 # overlaps the main thread's exit, ld.so's own check fails ("Inconsistency
