@@ -600,7 +600,8 @@ TEST(Cli, TableGivesALineForEveryLine)
 {
     const std::string long_line = std::string(63, '0') + "\xc3\xa9" + std::string(131073 - 65, '0');
     const TempFile mixed(std::string("05062\r\n\r\nST3500418AS\n12\n--help\n0506") + '\0' +
-                         "2\n05069999999999\n\"9853\"\n" + long_line + "\n6162\n68011");
+                         "2\n05069999999999\n\"9853\"\n" + long_line + "\n6162\n\xff" +
+                         "9853\n68011");
     const std::string mixed_table =
         "05062\t2004-08-16\t\n"
         "\t\t\n"
@@ -613,6 +614,7 @@ TEST(Cli, TableGivesALineForEveryLine)
         std::string(63, '0') +
         "...\t\ta line of more than 131072 bytes\n"
         "6162\t2060-08-16\tstill to come; with its leading 0 lost, 06162 gives 2005-10-24\n"
+        "\\xff9853\t\ta date code is digits only; '\\xff' (byte 1) is not a digit\n"
         "68011\t2067-07-10\tstill to come\n";
     const TempFile good("05062\n\n9853\n");
     const std::string good_table = "05062\t2004-08-16\t\n\t\t\n9853\t1997-08-12\t\n";
@@ -648,7 +650,11 @@ TEST(Cli, TableGivesALineForEveryLine)
         EXPECT_EQ(std::count(line.begin(), line.end(), '\t'), 2) << line;
         start = end + 1;
     }
-    EXPECT_EQ(count, 11U);
+    EXPECT_EQ(count, 12U);
+    // One byte that might begin a byte-order mark, and no more: text.
+    const TempFile lone_byte("\xff");
+    EXPECT_EQ(hdstamp({"--table", lone_byte.path()}).out,
+              lines("\\xff\t\ta date code has at least four characters, YYWD or YYWWD\n"));
 }
 
 // With standard output and standard error in one file, each refusal and
@@ -714,6 +720,12 @@ TEST(Cli, Utf16ReadsAsItsUtf8Form)
                                       "9",
                                       29));
     const std::string replacement = "\xef\xbf\xbd";
+    // A high surrogate that the input ends before pairing.
+    const TempFile unpaired(std::string("\xff\xfe"
+                                        "9\x00\x00\xd8",
+                                        6));
+    EXPECT_EQ(hdstamp({"--table", unpaired.path()}).out,
+              lines("9" + replacement + "\t\tnot UTF-16 text: half of a surrogate pair\n"));
     EXPECT_EQ(hdstamp({"--table", flawed.path()}).out,
               lines("05" + replacement + "\t\tnot UTF-16 text: half of a surrogate pair\n" +
                     replacement + "5\t\tnot UTF-16 text: half of a surrogate pair\n" +

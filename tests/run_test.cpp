@@ -75,6 +75,24 @@ TEST(EntryPoints, StandardOutputFormsPrintWhatTheOthersPrint)
     EXPECT_EQ(result, -1);
 }
 
+// A list's date outside the years 0000-9999 is written signed, with at
+// least four digits.
+TEST(ListLine, YearsOutsideFourDigitsAreSigned)
+{
+    const struct {
+        hdstamp::exact_date date;
+        const char* line;
+    } cases[] = {
+        {{1, 2, -1}, "x\t-0001-01-02\n"},      {{12, 31, -12345}, "x\t-12345-12-31\n"},
+        {{8, 16, 10004}, "x\t+10004-08-16\n"}, {{2, 29, 0}, "x\t0000-02-29\n"},
+        {{7, 4, 9999}, "x\t9999-07-04\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(capture([&](std::FILE* out) { hdstamp::print_list_line(out, "x", c.date); }),
+                  c.line);
+    }
+}
+
 // The tests of a failing output need a failing stream, which not every C
 // library can make.
 #define HDSTAMP_NEEDS_FAILING_STREAM()                                                             \
