@@ -522,6 +522,11 @@ TEST(Cli, ListSkipsAByteOrderMarkAtTheStart)
     EXPECT_EQ(named.err, "");
     const Outcome piped = hdstamp({"--list"}, cli::Stdout::file, list.path());
     EXPECT_EQ(piped.out, named.out);
+    // Only the first mark decides: UTF-16's after UTF-8's is text.
+    const TempFile marks("\xef\xbb\xbf\xff\xfe"
+                         "0\n");
+    EXPECT_EQ(hdstamp({"--table", marks.path()}).out,
+              lines("\\xff\\xfe0\t\ta date code has at least four characters, YYWD or YYWWD\n"));
     // Only a whole mark is skipped: the start of one is text.
     const TempFile partial("\xef\xbb"
                            "05062\n");
@@ -628,6 +633,8 @@ TEST(Cli, TableGivesALineForEveryLine)
         {{"--table"}, mixed.path(), mixed_table, "", 1},
         {{"--table", good.path(), "-"}, mixed.path(), good_table + mixed_table, "", 1},
         {{"--table", good.path()}, "/dev/null", good_table, "", 0},
+        // No line, no line of answer.
+        {{"--table"}, "/dev/null", "", "", 0},
         // Only what is no line of input goes to standard error.
         {{"--table", good.path(), missing, good.path()},
          "/dev/null",
@@ -679,11 +686,19 @@ TEST(Cli, OneFileKeepsTheInputsOrder)
                   to_come(list.path() + ":4: ", "6162", "2060-08-16", "06162 gives 2005-10-24") +
                   "9853\t1997-08-12\n");
     EXPECT_EQ(run.status, 1);
-    const Outcome code = hdstamp({"61062x"}, Stdout::with_stderr);
-    const std::string warnings =
-        not_all_digits("61062x", "x", 6) + to_come("", "61062x", "2060-08-16");
-    EXPECT_EQ(code.out.substr(code.out.size() - warnings.size()), warnings);
-    EXPECT_EQ(code.out.find("hdstamp: "), code.out.size() - warnings.size());
+    const struct {
+        std::string code, warnings;
+    } codes[] = {
+        {"61062x", not_all_digits("61062x", "x", 6) + to_come("", "61062x", "2060-08-16")},
+        {"abcde", not_all_digits("abcde", "a", 1)},
+        {"61062", to_come("", "61062", "2060-08-16")},
+    };
+    for (const auto& c : codes) {
+        const Outcome code = hdstamp({c.code}, Stdout::with_stderr);
+        ASSERT_GE(code.out.size(), c.warnings.size()) << c.code;
+        EXPECT_EQ(code.out.substr(code.out.size() - c.warnings.size()), c.warnings) << c.code;
+        EXPECT_EQ(code.out.find("hdstamp: "), code.out.size() - c.warnings.size()) << c.code;
+    }
 }
 
 // What a spreadsheet writes: a UTF-8 file with its byte-order mark, CRLF,
@@ -773,6 +788,8 @@ TEST(Cli, DoubleDashEndsTheOptions)
          0},
         {{"--list", "--", list.path()}, date, "", 0},
         {{"--table", "--", "-"}, lines("05062\t2004-08-16\t\n"), "", 0},
+        // "--" and no file: standard input.
+        {{"--list", "--"}, date, "", 0},
         // Only the first counts: a second is a file's name.
         {{"--list", "--", "--", list.path()}, "", "hdstamp: --: No such file or directory\n", 1},
         {{"--list", list.path(), "--"}, date, "hdstamp: --: No such file or directory\n", 1},
