@@ -561,6 +561,13 @@ TEST(Cli, ListReadsAcrossItsBlocksAndUpToItsLimits)
     EXPECT_EQ(unread.err.rfind("hdstamp: " + folder.path() + ": ", 0), 0U) << unread.err;
     EXPECT_EQ(unread.out, lines("05062\t2004-08-16\n"));
     EXPECT_EQ(unread.status, 1);
+    // Alone, it fails the list, with the system's reason.
+    const Outcome alone = hdstamp({"--list", folder.path()});
+    EXPECT_EQ(alone.status, 1);
+    EXPECT_EQ(alone.out, "");
+    if (!emulated()) {
+        EXPECT_EQ(alone.err, "hdstamp: " + folder.path() + ": Is a directory\n");
+    }
 }
 
 // Every file read is closed: more files than the descriptors a process
@@ -735,6 +742,37 @@ TEST(Cli, Utf16ReadsAsItsUtf8Form)
                                       "9",
                                       29));
     const std::string replacement = "\xef\xbf\xbd";
+    // The edges of UTF-8's forms: U+0080, U+07FF, U+0800, U+FFFF and, as
+    // surrogate pairs, U+10000 and U+10FFFF, each the first of its line.
+    const TempFile edges(std::string("\xff\xfe"
+                                     "\x80\x00\n\x00\xff\x07\n\x00\x00\x08\n\x00\xff\xff\n\x00"
+                                     "\x00\xd8\x00\xdc\n\x00\xff\xdb\xff\xdf\n\x00",
+                                     28));
+    EXPECT_EQ(
+        hdstamp({"--table", edges.path()}).out,
+        lines("\xc2\x80\t\ta date code has at least four characters, YYWD or YYWWD\n"
+              "\xdf\xbf\t\ta date code has at least four characters, YYWD or YYWWD\n"
+              "\xe0\xa0\x80\t\ta date code has at least four characters, YYWD or YYWWD\n"
+              "\xef\xbf\xbf\t\ta date code has at least four characters, YYWD or YYWWD\n"
+              "\xf0\x90\x80\x80\t\ta date code is digits only; U+10000 (byte 1) is not a digit\n"
+              "\xf4\x8f\xbf\xbf\t\ta date code is digits only; U+10FFFF (byte 1) is not a "
+              "digit\n"));
+    // More than one read's worth of UTF-16, with lines across the reads'
+    // edges.
+    std::string many = "\xff\xfe";
+    std::string dates;
+    for (int i = 0; i < 10000; ++i) {
+        many += std::string("0\x00"
+                            "5\x00"
+                            "0\x00"
+                            "6\x00"
+                            "2\x00"
+                            "\r\x00\n\x00",
+                            14);
+        dates += "05062\t2004-08-16\n";
+    }
+    const TempFile big(many);
+    EXPECT_EQ(hdstamp({"--list", big.path()}).out, lines(dates));
     // A high surrogate that the input ends before pairing.
     const TempFile unpaired(std::string("\xff\xfe"
                                         "9\x00\x00\xd8",
