@@ -323,6 +323,8 @@ TEST(ReadCode, OptionsCodesAndRefusals)
         {"\"--help\""sv, "--help"sv, refusal::option, 0, 0, 0},
         {"\"9853\""sv, "9853"sv, refusal::none, 98, 5, 3},
         {"-z"sv, "-z"sv, refusal::option, 0, 0, 0},
+        {"-a123"sv, "-a123"sv, refusal::option, 0, 0, 0},
+        {"-A"sv, "-A"sv, refusal::option, 0, 0, 0},
         // Bytes next to the letters in ASCII are no letters.
         {"-@123"sv, "-@123"sv, refusal::none, 0, 12, 3},
         {"-[123"sv, "-[123"sv, refusal::none, 0, 12, 3},
