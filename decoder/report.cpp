@@ -305,6 +305,16 @@ std::size_t print_first_non_digit(std::FILE* err, std::string_view code) noexcep
     return at + 1;
 }
 
+// "hdstamp: FILE:LINE: ", which begins what is said of a list's line.
+void print_list_place(std::FILE* err, std::string_view file, unsigned long long line) noexcept
+{
+    write_text(err, "hdstamp: ");
+    print_escaped(err, file);
+    write_text(err, ":");
+    write_number(err, static_cast<long long>(line));
+    write_text(err, ": ");
+}
+
 // What follows "hdstamp: " or "hdstamp: FILE:LINE: " in a refusal: the
 // code, the reason, and for a code too short the help's place.
 void print_refusal_reason(std::FILE* err, std::string_view code, refusal why) noexcept
@@ -381,11 +391,7 @@ void print_refusal(std::FILE* err, std::string_view code, refusal why) noexcept
 void print_refusal(std::FILE* err, std::string_view file, unsigned long long line,
                    std::string_view code, refusal why) noexcept
 {
-    write_text(err, "hdstamp: ");
-    print_escaped(err, file);
-    write_text(err, ":");
-    write_number(err, static_cast<long long>(line));
-    write_text(err, ": ");
+    print_list_place(err, file, line);
     print_refusal_reason(err, code, why);
 }
 
@@ -499,11 +505,7 @@ void print_to_come_warning(std::FILE* err, std::string_view file, unsigned long 
                            std::string_view code, const exact_date& date,
                            const date_to_come& judged) noexcept
 {
-    write_text(err, "hdstamp: ");
-    print_escaped(err, file);
-    write_text(err, ":");
-    write_number(err, static_cast<long long>(line));
-    write_text(err, ": ");
+    print_list_place(err, file, line);
     print_to_come_reason(err, code, date, judged);
 }
 

@@ -418,12 +418,15 @@ const pileLines = 1000;
 const pileBytes = 65536;
 
 function isPile(text) {
+  // A character is one to three bytes of UTF-8: count them only where
+  // the characters alone do not decide.
   if (text.length > pileBytes) return true;
-  let lines = 0;
+  if (text.length * 3 > pileBytes && encoder.encode(text).length > pileBytes) return true;
+  let lines = text.length > 0 && !text.endsWith('\n') ? 1 : 0; // a last line without its end
   for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
-    if (++lines >= pileLines) return true;
+    if (++lines > pileLines) return true;
   }
-  return false;
+  return lines > pileLines;
 }
 
 // What the list's answer is of, beside the box: a pile pasted into it or

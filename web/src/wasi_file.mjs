@@ -2,8 +2,9 @@
 // in a preopened folder "/" (where wasi-libc takes relative names from):
 // the four preview-1 calls that its open() makes of a folder, in place of
 // the host's for that folder. @bjorn3/browser_wasi_shim 0.4.2 has a whole
-// file system for this (PreopenDirectory), which would make the page
-// 1.5 KB larger gzipped; the program only ever opens the one file.
+// file system for this (PreopenDirectory), which made the page's script
+// 1.2 KB larger gzipped than these calls do; the program only ever opens
+// the one file.
 //
 //   fileCalls(name, open, fds, host, memory)
 //     name:   the file's name, a string
