@@ -1,7 +1,6 @@
 #include "hdstamp/decide_date.h"
 
 #include "hdstamp/calendar.h"
-#include "hdstamp/read_code.h"
 
 #include <climits>
 #include <ctime>
@@ -48,7 +47,7 @@ manufacture_date decide_date(int year_field, int week_field, int day_field) noex
     return date;
 }
 
-exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept
+long long decide_day_count(int year_field, int week_field, int day_field) noexcept
 {
     const int start_year = start_year_of(year_field); // [1968, 2067]
     // The weekday of July 1 from its day count (1970-01-01 was a
@@ -57,10 +56,17 @@ exact_date decide_exact_date(int year_field, int week_field, int day_field) noex
     const long long weekday = detail::floor_mod(july_first + 4, 7); // [0, 6], 0 = Sunday
     const long long saturday = july_first + (6 - weekday);          // the first of July's
     // |7 x week_field + day_field| < 2^31 + 700: the date is within about
-    // 5.9 million years of start_year, so civil_from_days always succeeds.
-    const long long days = saturday + static_cast<long long>(week_field) * 7 + day_field;
+    // 5.9 million years of start_year.
+    return saturday + static_cast<long long>(week_field) * 7 + day_field;
+}
+
+exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept
+{
+    // Within about 5.9 million years of 1968-2067, so civil_from_days
+    // always succeeds.
     exact_date date{};
-    static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
+    static_cast<void>(civil_from_days(decide_day_count(year_field, week_field, day_field),
+                                      &date.month, &date.day, &date.year));
     return date;
 }
 
@@ -74,29 +80,6 @@ long long today_from_clock() noexcept
     // every system the program is built for.
     constexpr long long seconds_a_day = 86400;
     return detail::floor_div(static_cast<long long>(now), seconds_a_day);
-}
-
-date_to_come judge_to_come(std::string_view code, const exact_date& date, long long today) noexcept
-{
-    date_to_come judged{};
-    // Every year before today's is past, found without counting days (a
-    // list asks this a million times): today's year is at least 1970 plus
-    // a year for each 366 days since, or for each 365 days before.
-    const long long surely_past = 1970 + (today >= 0 ? today / 366 : detail::floor_div(today, 365));
-    if (date.year < surely_past) {
-        return judged;
-    }
-    judged.to_come = days_from_civil(date.month, date.day, date.year) > today;
-    if (!judged.to_come || code.size() != 4) {
-        return judged;
-    }
-    const char zero_form[] = {'0', code[0], code[1], code[2], code[3]};
-    if (const std::optional<code_fields> f = cut_code({zero_form, sizeof zero_form})) {
-        judged.zero_form = decide_exact_date(f->year_field, f->week_field, f->day_field);
-        const exact_date& z = judged.zero_form;
-        judged.zero_form_dated = days_from_civil(z.month, z.day, z.year) <= today;
-    }
-    return judged;
 }
 
 } // namespace hdstamp

@@ -1,9 +1,10 @@
 #include "hdstamp/list.h"
 
-#include "hdstamp/decide_date.h"
+#include "hdstamp/lines.h"
+#include "hdstamp/messages.h"
 #include "hdstamp/read_code.h"
-#include "hdstamp/report.h"
 #include "hdstamp/system.h"
+#include "hdstamp/verdict.h"
 
 #include <cerrno>
 #include <cstring>
@@ -121,42 +122,49 @@ private:
     void answer(std::string_view line) noexcept
     {
         code_reading reading{};
-        const refusal why = judge(line, reading);
+        reading.why = judge(line, reading);
         errno = 0;
-        if (why != refusal::none) {
-            refused_ = true;
+        if (reading.why == refusal::none && reading.code.empty()) {
             if (options_.table) {
-                print_table_refusal(out_, reading.code, why);
-            } else if (flush_out()) {
-                print_refusal(err_, name_, number_, reading.code, why);
+                print_table_line(out_, verdict{}); // a blank line
             }
-        } else if (reading.code.empty()) {
-            if (options_.table) {
-                print_table_blank(out_);
-            }
-        } else {
-            answer_code(reading);
-        }
-    }
-
-    void answer_code(const code_reading& reading) noexcept
-    {
-        const code_fields& f = reading.fields;
-        const exact_date date = decide_exact_date(f.year_field, f.week_field, f.day_field);
-        const date_to_come judged = judge_to_come(reading.code, date, options_.today);
-        if (options_.table) {
-            print_table_date(out_, reading.code, date, judged);
             return;
         }
-        print_list_line(out_, reading.code, date);
-        if (judged.to_come && flush_out()) {
-            print_to_come_warning(err_, name_, number_, reading.code, date, judged);
+        const verdict v = decide_code(reading, {options_.today, options_.lost_zeros});
+        refused_ = refused_ || v.why != refusal::none;
+        if (!options_.lost_zeros) {
+            plainly_lost_ += plainly_lost_zeros(v) ? 1U : 0U;
+            may_have_lost_ += may_have_lost_zeros(v) ? 1U : 0U;
+        }
+        const origin from{name_, number_};
+        if (options_.table) {
+            print_table_line(out_, v);
+        } else if (v.why != refusal::none) {
+            if (before_message()) {
+                print_refusal(err_, from, v);
+            }
+        } else {
+            print_list_line(out_, v.code, v.date);
+            if (has_warnings(from, v) && before_message()) {
+                print_warnings(err_, from, v);
+            }
         }
     }
 
-    // What goes to err follows the lines before it on out, so that both
-    // in one file keep the input's order.
-    bool flush_out() noexcept { return std::fflush(out_) == 0; }
+public:
+    // After the input's last line: how many codes lost their zeros.
+    void summarize() noexcept
+    {
+        if (plainly_lost_ != 0 && before_message()) {
+            print_lost_zeros_summary(err_, name_, plainly_lost_, may_have_lost_);
+        }
+    }
+
+private:
+    // What goes to err follows the lines before it on out where both are
+    // one file, so that it keeps the input's order. False where that
+    // flush failed: the write error is said instead.
+    bool before_message() noexcept { return !options_.shared_output || std::fflush(out_) == 0; }
 
     std::string_view name_;
     std::FILE* out_;
@@ -169,6 +177,8 @@ private:
     refusal flaw_ = refusal::none;  // of the current line's encoding
     bool refused_ = false;
     int write_cause_ = 0;
+    unsigned long long plainly_lost_ = 0; // codes that lost their zeros
+    unsigned long long may_have_lost_ = 0;
 };
 
 // The byte-order marks that Notepad and spreadsheets write at the start of
@@ -394,6 +404,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
         *write_cause = reader.write_cause();
         return list_outcome::write_failed;
     }
+    reader.summarize();
     if (read_failed) {
         print_file_error(err, name, read_cause);
         return list_outcome::some_refused;

@@ -1,5 +1,7 @@
 #include "hdstamp/read_code.h"
 
+#include "hdstamp/utf8.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
@@ -45,39 +47,14 @@ constexpr bool is_unicode_space(char32_t point) noexcept
                        [point](char32_t other) { return point == other; });
 }
 
-// The code point of text's bytes at [at, at + size) where they are one
-// UTF-8 character of two or three bytes in its one shortest form; else 0.
-constexpr char32_t point_at(std::string_view text, std::size_t at, std::size_t size) noexcept
-{
-    const auto lead = static_cast<unsigned char>(text[at]);
-    const unsigned lead_bits = size == 2 ? 0xc0U : 0xe0U;
-    if ((lead & (lead_bits | (lead_bits >> 1U))) != lead_bits) {
-        return 0;
-    }
-    char32_t point = lead & (0x3fU >> (size - 1));
-    for (std::size_t i = 1; i < size; ++i) {
-        const auto next = static_cast<unsigned char>(text[at + i]);
-        if ((next & 0xc0U) != 0x80U) {
-            return 0;
-        }
-        point = (point << 6U) | (next & 0x3fU);
-    }
-    const bool shortest = size == 2 ? point >= 0x80 : point >= 0x800;
-    return shortest ? point : 0;
-}
-
 // How many bytes of white space begin text at position at: 0 where none.
 constexpr std::size_t space_at(std::string_view text, std::size_t at) noexcept
 {
     if (static_cast<unsigned char>(text[at]) < 0x80) {
         return is_space(text[at]) ? 1 : 0;
     }
-    for (std::size_t size = 2; size <= 3 && at + size <= text.size(); ++size) {
-        if (is_unicode_space(point_at(text, at, size))) {
-            return size;
-        }
-    }
-    return 0;
+    const utf8_char c = utf8_at(slice(text, at, text.size()));
+    return c.size > 1 && is_unicode_space(c.point) ? c.size : 0;
 }
 
 // How many bytes of white space end text before position end: 0 where
@@ -88,7 +65,8 @@ constexpr std::size_t space_before(std::string_view text, std::size_t end) noexc
         return is_space(text[end - 1]) ? 1 : 0;
     }
     for (std::size_t size = 2; size <= 3 && size <= end; ++size) {
-        if (is_unicode_space(point_at(text, end - size, size))) {
+        const utf8_char c = utf8_at(slice(text, end - size, end));
+        if (c.size == size && is_unicode_space(c.point)) {
             return size;
         }
     }

@@ -1,10 +1,13 @@
 #include "hdstamp/run.h"
 
 #include "hdstamp/decide_date.h"
+#include "hdstamp/help.h"
 #include "hdstamp/list.h"
+#include "hdstamp/messages.h"
 #include "hdstamp/read_code.h"
 #include "hdstamp/report.h"
 #include "hdstamp/system.h"
+#include "hdstamp/verdict.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -14,17 +17,15 @@ namespace hdstamp {
 
 namespace {
 
+// The options of a list's mode, which stand right after it.
+constexpr std::string_view lost_zeros_option = "--lost-zeros";
+
 // --list and --table: the codes of each file in turn, or of standard
 // input.
 int run_list(int count, const char* const* files, const list_options& options, std::FILE* out,
              std::FILE* err) noexcept
 {
     const char* const standard_input[] = {"-"};
-    if (count >= 1 && files != nullptr && files[0] != nullptr &&
-        std::string_view(files[0]) == "--") {
-        --count; // the files follow, whatever they are named
-        ++files;
-    }
     if (count < 1 || files == nullptr || files[0] == nullptr) {
         count = 1;
         files = standard_input;
@@ -61,51 +62,92 @@ int run_list(int count, const char* const* files, const list_options& options, s
     return status;
 }
 
+// The mode's options after --list or --table (argv[first] on), each at
+// most once, up to "--" or the first other argument; then the files.
+int run_mode(bool table, int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+             long long today) noexcept
+{
+    list_options options{table, today, false, same_file(out, err)};
+    int at = 2;
+    for (; at < argc && argv[at] != nullptr; ++at) {
+        const std::string_view argument = argv[at];
+        if (argument == "--") {
+            ++at; // the files follow, whatever they are named
+            break;
+        }
+        if (argument != lost_zeros_option) {
+            break;
+        }
+        if (options.lost_zeros) {
+            print_misplaced_option(err, argument);
+            return 1;
+        }
+        options.lost_zeros = true;
+    }
+    return run_list(argc - at, argv + at, options, out, err);
+}
+
+// Whether a mode's option stands among the arguments after a code, where
+// it has no place.
+bool mode_option_after(int argc, const char* const* argv, int code_at) noexcept
+{
+    for (int i = code_at + 1; i < argc && argv[i] != nullptr; ++i) {
+        if (std::string_view(argv[i]) == lost_zeros_option) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The argument as a code: its report, with warnings after it (not on top
 // of it in a terminal, nor ahead of it in a file that holds both).
-int run_code(const code_reading& reading, std::FILE* out, std::FILE* err) noexcept
+int run_code(const code_reading& reading, std::FILE* out, std::FILE* err, long long today) noexcept
 {
-    if (reading.why != refusal::none) {
-        print_refusal(err, reading.code, reading.why);
+    const verdict v = decide_code(reading, {today, false});
+    const origin argument{{}, 0};
+    if (v.why != refusal::none) {
+        print_refusal(err, argument, v);
         return 1;
     }
-    const code_fields& f = reading.fields;
-    print_report(out, reading.code, f.week_field, f.day_field,
+    const code_fields& f = v.fields;
+    print_report(out, v.code, f.week_field, f.day_field,
                  decide_date(f.year_field, f.week_field, f.day_field));
-    const bool not_digits = first_non_digit(reading.code) < reading.code.size();
-    const exact_date date = decide_exact_date(f.year_field, f.week_field, f.day_field);
-    const date_to_come judged = judge_to_come(reading.code, date, today_from_clock());
-    if (not_digits || judged.to_come) {
-        std::fflush(out);
-    }
-    if (not_digits) {
-        print_not_digits_warning(err, reading.code);
-    }
-    if (judged.to_come) {
-        print_to_come_warning(err, reading.code, date, judged);
+    if (has_warnings(argument, v)) {
+        if (same_file(out, err)) {
+            std::fflush(out);
+        }
+        print_warnings(err, argument, v);
     }
     return 0;
 }
 
 } // namespace
 
-int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept
+int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err, long long today) noexcept
 {
     if (argc < 2 || argv == nullptr || argv[1] == nullptr) {
         print_usage(out);
         return 1;
     }
     const code_reading reading = read_code(argv[1]);
-    if (reading.why != refusal::option) {
-        return run_code(reading, out, err);
-    }
     const std::string_view option = reading.code;
-    if (option == "--") {
+    if (reading.why == refusal::option && option == "--") {
         if (argc < 3 || argv[2] == nullptr) {
             print_usage(out);
             return 1;
         }
-        return run_code(read_operand(argv[2]), out, err);
+        if (mode_option_after(argc, argv, 2)) {
+            print_misplaced_option(err, lost_zeros_option);
+            return 1;
+        }
+        return run_code(read_operand(argv[2]), out, err, today);
+    }
+    if (reading.why != refusal::option) {
+        if (mode_option_after(argc, argv, 1)) {
+            print_misplaced_option(err, lost_zeros_option);
+            return 1;
+        }
+        return run_code(reading, out, err, today);
     }
     if (option == "--help" || option == "-h") {
         print_help(out);
@@ -116,8 +158,11 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexc
         return 0;
     }
     if (option == "--list" || option == "--table") {
-        const list_options options{option == "--table", today_from_clock()};
-        return run_list(argc - 2, argv + 2, options, out, err);
+        return run_mode(option == "--table", argc, argv, out, err, today);
+    }
+    if (option == lost_zeros_option) {
+        print_misplaced_option(err, option);
+        return 1;
     }
     print_unknown_option(err, option);
     return 1;
@@ -161,7 +206,7 @@ void close_stdout() noexcept
 int run_program(int argc, const char* const* argv) noexcept
 {
     std::atexit(close_stdout);
-    return run(argc, argv, stdout, stderr);
+    return run(argc, argv, stdout, stderr, today_from_clock());
 }
 
 } // namespace hdstamp

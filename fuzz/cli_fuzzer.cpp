@@ -4,8 +4,8 @@
 // against a model of what the program must do. The model is written from
 // the rules the program follows (the README's "How codes are read" and
 // "Many codes at once"), not from its code: it reads fields with strtoll,
-// dates with std::chrono and today with its system_clock, tells UTF-8 by
-// encoding code points back, and calls nothing of the decoder but run().
+// dates with std::chrono against a fixed today given to run(), tells UTF-8
+// by encoding code points back, and calls nothing of the decoder but run().
 #include "hdstamp/run.h"
 
 #include <algorithm>
@@ -287,41 +287,36 @@ std::string strip(const std::string& typed)
     return text;
 }
 
-// Today as the program reads it may be a day after the model's reading,
-// which is taken before the program runs: a date of that next day may be
-// either to come or not, and all such dates go one way in a run.
-struct Today {
-    std::chrono::sys_days first; // the model's today
-    bool next_day_has_come;      // how the one uncertain day is taken
-};
-Today today_before(bool next_day_has_come)
+// The day the runs take as today: any fixed day will do, since run()
+// takes today from its caller.
+const std::chrono::sys_days today{std::chrono::year{2026} / std::chrono::December / 15};
+long long today_count()
 {
-    using namespace std::chrono;
-    return {floor<days>(system_clock::now()), next_day_has_come};
-}
-bool to_come(const Today& today, std::chrono::sys_days date)
-{
-    return date > today.first + std::chrono::days{today.next_day_has_come ? 1 : 0};
+    return today.time_since_epoch().count();
 }
 
 // What stands for a date beyond chrono's years in the model's texts: a
 // byte that the program's texts show only escaped.
 constexpr char beyond_chrono = '\x01';
 
+// Where a date lies against the years drives were made in: 1979-01-01 up
+// to today.
+enum class Place { inside, before, to_come };
+
 // The exact date of code's fields, as --list gives it (beyond_chrono
-// beyond chrono's years), and whether it is still to come.
+// beyond chrono's years), and where it lies.
 struct ModelDate {
     std::string iso;
-    bool to_come;
+    Place place;
 };
-ModelDate model_date(long long yy, long long ww, long long d, const Today& today)
+ModelDate model_date(long long yy, long long ww, long long d)
 {
     using namespace std::chrono;
     const long long start_year = yy >= 69 && yy <= 99 ? 1899 + yy : 1999 + yy;
     const sys_days july1{year{static_cast<int>(start_year)} / July / 1};
     const long long offset = 7 * ww + d;
     if (offset < -10000000 || offset > 10000000) {
-        return {std::string(1, beyond_chrono), offset > 0};
+        return {std::string(1, beyond_chrono), offset > 0 ? Place::to_come : Place::before};
     }
     const sys_days day = july1 + (Saturday - weekday{july1}) + days{offset};
     const year_month_day date{day};
@@ -329,7 +324,10 @@ ModelDate model_date(long long yy, long long ww, long long d, const Today& today
     const int y = static_cast<int>(date.year());
     std::snprintf(text, sizeof text, y >= 0 && y <= 9999 ? "%04d-%02u-%02u" : "%+05d-%02u-%02u", y,
                   unsigned{date.month()}, unsigned{date.day()});
-    return {text, to_come(today, day)};
+    const Place place = day < sys_days{year{1979} / January / 1} ? Place::before
+                        : day > today                            ? Place::to_come
+                                                                 : Place::inside;
+    return {text, place};
 }
 
 // Cuts and reads a code of at least four characters: YYWD at four, YYWWD
@@ -349,6 +347,76 @@ std::optional<ModelFields> model_cut(const std::string& code)
     }
     return ModelFields{*yy, *ww, *d};
 }
+
+// A label carries a week of 0-53 and a day of 0-7, counted from 0 or 1.
+bool on_a_label(const ModelFields& f)
+{
+    return f.ww >= 0 && f.ww <= 53 && f.d >= 0 && f.d <= 7;
+}
+
+// What is said of a code beside its date, by the rules of numbers that
+// lost their zeros and of what labels carry.
+struct ModelSaid {
+    std::vector<std::pair<std::string, std::string>> readings; // code, date
+    std::string readings_text; // "with its leading ... gives ..." or empty
+    std::string label;         // "week 99, which no label carries ..." or empty
+};
+ModelSaid model_said(const std::string& code, const std::optional<ModelFields>& f)
+{
+    ModelSaid said;
+    const bool digits = !code.empty() && non_digit(code) == std::string::npos;
+    if (digits && code.size() <= 4 && (code[0] != '0' || code == "0")) {
+        for (std::size_t size = code.size() < 4 ? 4 : 5; size <= 5; ++size) {
+            const std::string padded = std::string(size - code.size(), '0') + code;
+            const std::optional<ModelFields> z = model_cut(padded);
+            if (!z || !on_a_label(*z)) {
+                continue;
+            }
+            const ModelDate date = model_date(z->yy, z->ww, z->d);
+            if (date.place != Place::inside ||
+                (!said.readings.empty() && said.readings.back().second == date.iso)) {
+                continue;
+            }
+            said.readings.emplace_back(padded, date.iso);
+        }
+    }
+    if (!said.readings.empty()) {
+        const bool one_zero =
+            said.readings.size() == 1 && said.readings[0].first.size() == code.size() + 1;
+        said.readings_text =
+            one_zero ? "with its leading 0 lost, " : "with its leading zeros lost, ";
+        for (std::size_t i = 0; i < said.readings.size(); ++i) {
+            said.readings_text += (i == 0 ? "" : ", or ") + said.readings[i].first + " gives " +
+                                  said.readings[i].second;
+        }
+    }
+    if (digits && f && code.size() > 5) {
+        said.label = std::to_string(code.size()) + " digits, which no label carries (4 or 5)";
+    } else if (digits && f && (f->ww > 53 || f->d > 7)) {
+        if (f->ww > 53) {
+            said.label = "week " + std::to_string(f->ww) + (f->d > 7 ? " and " : "");
+        }
+        if (f->d > 7) {
+            said.label += "day " + std::to_string(f->d);
+        }
+        said.label += ", which no label carries (weeks 0-53, days 0-7)";
+    }
+    return said;
+}
+
+// "still to come" or "before 1979, ...", with the readings after it.
+std::string window_words(const ModelDate& date, const ModelSaid& said)
+{
+    std::string words = date.place == Place::to_come
+                            ? "still to come"
+                            : "before 1979, when no drive of this maker had been made";
+    if (!said.readings_text.empty()) {
+        words += "; " + said.readings_text;
+    }
+    return words;
+}
+
+const std::string too_short = "a date code has at least four characters, YYWD or YYWWD";
 
 // The text of a list as the program reads it: UTF-8 with a byte-order
 // mark at its start dropped, or UTF-16 after its mark, turned into UTF-8
@@ -405,17 +473,21 @@ ModelText model_text(const std::string& list)
 // with a NUL, one that begins as an option, one too short, one with a
 // byte other than a digit and one whose day does not fit refused with
 // their line numbers; every other code, a tab and its exact date (chrono's,
-// where its years reach), with a warning for a date still to come.
+// where its years reach), with its warnings (what no label carries, a date
+// outside the window, with the code's zero readings); last, the count of
+// codes that lost their zeros.
 struct ModelList {
-    std::string out, err, table;
+    std::string out, err, table, summary;
     bool refused = false;
 };
-ModelList model_list(const std::string& list, const std::string& path, const Today& today)
+ModelList model_list(const std::string& list, const std::string& path)
 {
     ModelList want;
     const ModelText text = model_text(list);
     std::size_t start = 0;
     unsigned long long number = 0;
+    unsigned long long plain = 0;
+    unsigned long long may = 0;
     while (start < text.utf8.size()) {
         std::size_t end = text.utf8.find('\n', start);
         end = end == std::string::npos ? text.utf8.size() : end;
@@ -450,7 +522,9 @@ ModelList model_list(const std::string& list, const std::string& path, const Tod
             continue;
         }
         if (code.size() < 4) {
-            refuse(quoted, "a date code has at least four characters, YYWD or YYWWD",
+            const ModelSaid said = model_said(code, std::nullopt);
+            plain += said.readings.empty() ? 0 : 1;
+            refuse(quoted, too_short + (said.readings.empty() ? "" : "; " + said.readings_text),
                    "; hdstamp --help explains it");
             continue;
         }
@@ -464,25 +538,41 @@ ModelList model_list(const std::string& list, const std::string& path, const Tod
             refuse(escaped(code) + ": ", "day field out of range");
             continue;
         }
-        const ModelDate date = model_date(f->yy, f->ww, f->d, today);
+        const ModelDate date = model_date(f->yy, f->ww, f->d);
+        const ModelSaid said = model_said(code, f);
         want.out += code + "\t" + date.iso + "\n";
-        std::string note;
-        if (date.to_come) {
-            note = "still to come";
-            if (code.size() == 4) {
-                const std::optional<ModelFields> z = model_cut("0" + code);
-                const ModelDate zero = model_date(z->yy, z->ww, z->d, today);
-                if (!zero.to_come) {
-                    note.append("; with its leading 0 lost, 0").append(code).append(" gives ");
-                    note.append(zero.iso);
-                }
-            }
+        std::vector<std::string> notes;
+        if (!said.label.empty()) {
+            want.err.append(at).append("warning: '").append(code).append("' has ");
+            want.err.append(said.label).append("\n");
+            notes.push_back(said.label);
+        }
+        if (date.place != Place::inside) {
             want.err.append(at).append("warning: '").append(code).append("' gives ");
-            want.err.append(date.iso).append(", which is still to come");
-            want.err.append(note.substr(13)).append("\n");
+            want.err.append(date.iso).append(", which is ");
+            want.err.append(window_words(date, said)).append("\n");
+            notes.push_back(window_words(date, said));
+            plain += said.readings.empty() ? 0 : 1;
+        } else if (!said.readings.empty()) {
+            notes.push_back("if its leading 0 was lost, " + said.readings[0].first + " gives " +
+                            said.readings[0].second);
+            ++may;
+        }
+        std::string note;
+        for (const std::string& n : notes) {
+            note += (note.empty() ? "" : "; ") + n;
         }
         want.table.append(code).append("\t").append(date.iso).append("\t").append(note);
         want.table.append("\n");
+    }
+    if (plain != 0) {
+        want.summary =
+            "hdstamp: " + path + ": warning: " + std::to_string(plain) +
+            (plain == 1 ? " code looks like a number that lost its leading zeros"
+                        : " codes look like numbers that lost their leading zeros") +
+            " (05062 kept as 5062)" +
+            (may == 0 ? "" : ", and " + std::to_string(may) + " more of four digits may have") +
+            "; --lost-zeros reads them with their zeros\n";
     }
     return want;
 }
@@ -513,7 +603,7 @@ bool alike(const std::string& got, const std::string& want)
 
 // Runs the program with args on list, kept in a file of its own (the
 // fuzzer's own standard input must stay untouched), and checks it against
-// the model under either reading of today.
+// the model.
 void check_list(const std::string& list)
 {
     char path[] = "/tmp/hdstamp-fuzz-list-XXXXXX";
@@ -521,28 +611,21 @@ void check_list(const std::string& list)
     check(fd >= 0);
     check(write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
     close(fd);
-    const ModelList models[] = {model_list(list, path, today_before(false)),
-                                model_list(list, path, today_before(true))};
+    const ModelList want = model_list(list, path);
     for (const char* option : {"--list", "--table"}) {
         Captured out;
         Captured err;
         const char* const argv[] = {"hdstamp", option, "--", path, nullptr};
-        const int status = hdstamp::run(4, argv, out.stream, err.stream);
+        const int status = hdstamp::run(4, argv, out.stream, err.stream, today_count());
         const std::string got_out = out.text();
         const std::string got_err = err.text();
         const bool table = std::strcmp(option, "--table") == 0;
-        bool matched = false;
-        for (const ModelList& want : models) {
-            const int status_wanted = want.refused ? 1 : 0;
-            if (table) {
-                matched = matched || (status == status_wanted && got_err.empty() &&
-                                      alike(got_out, want.table));
-            } else {
-                matched = matched || (status == status_wanted && alike(got_err, want.err) &&
-                                      alike(got_out, want.out));
-            }
+        check(status == (want.refused ? 1 : 0));
+        if (table) {
+            check(got_err == want.summary && alike(got_out, want.table));
+        } else {
+            check(alike(got_err, want.err + want.summary) && alike(got_out, want.out));
         }
-        check(matched);
     }
     std::remove(path);
 }
@@ -552,13 +635,12 @@ void check_list(const std::string& list)
 // today.
 void check_argument(const std::string& typed, bool after_dashes)
 {
-    const Today todays[] = {today_before(false), today_before(true)};
     const char* const alone[] = {"hdstamp", typed.c_str(), nullptr};
     const char* const dashed[] = {"hdstamp", "--", typed.c_str(), nullptr};
     Captured out;
     Captured err;
-    const int status = after_dashes ? hdstamp::run(3, dashed, out.stream, err.stream)
-                                    : hdstamp::run(2, alone, out.stream, err.stream);
+    const int status = after_dashes ? hdstamp::run(3, dashed, out.stream, err.stream, today_count())
+                                    : hdstamp::run(2, alone, out.stream, err.stream, today_count());
     const std::string report = out.text();
     const std::string message = err.text();
 
@@ -571,6 +653,12 @@ void check_argument(const std::string& typed, bool after_dashes)
         check(status == 1 && message.empty() && report.rfind("\ncommand line:", 0) == 0);
         return;
     }
+    if (!after_dashes && code == "--lost-zeros") {
+        check(status == 1 && report.empty());
+        check(message == "hdstamp: --lost-zeros goes after --list or --table; hdstamp --help lists "
+                         "the options\n");
+        return;
+    }
     if (!after_dashes && option_like(code)) {
         check(status == 1 && report.empty());
         check(message == "hdstamp: unknown option '" + escaped(code) +
@@ -578,10 +666,11 @@ void check_argument(const std::string& typed, bool after_dashes)
         return;
     }
     if (code.size() < 4) {
+        const ModelSaid said = model_said(code, std::nullopt);
         check(status == 1 && report.empty());
-        check(message == "hdstamp: '" + escaped(code) +
-                             "': a date code has at least four characters, YYWD or YYWWD; "
-                             "hdstamp --help explains it\n");
+        check(message == "hdstamp: '" + escaped(code) + "': " + too_short +
+                             (said.readings.empty() ? "" : "; " + said.readings_text) +
+                             "; hdstamp --help explains it\n");
         return;
     }
     const std::optional<ModelFields> fields = model_cut(code);
@@ -592,30 +681,21 @@ void check_argument(const std::string& typed, bool after_dashes)
     }
     check(status == 0);
     const std::size_t at = non_digit(code);
-    const std::string not_digits =
-        at == std::string::npos ? std::string()
-                                : "hdstamp: warning: '" + escaped(code) + "' is not all digits (" +
-                                      shown_byte(code, at) + ", byte " + std::to_string(at + 1) +
-                                      "); each field was read up to its first non-digit\n";
-    bool matched = false;
-    for (const Today& today : todays) {
-        const ModelDate date = model_date(fields->yy, fields->ww, fields->d, today);
-        std::string later;
-        if (date.to_come) {
-            later = "hdstamp: warning: '" + escaped(code) + "' gives " + date.iso +
-                    ", which is still to come";
-            if (code.size() == 4) {
-                const std::optional<ModelFields> z = model_cut("0" + code);
-                const ModelDate zero = model_date(z->yy, z->ww, z->d, today);
-                if (!zero.to_come) {
-                    later += "; with its leading 0 lost, 0" + escaped(code) + " gives " + zero.iso;
-                }
-            }
-            later += "\n";
-        }
-        matched = matched || alike(message, not_digits + later);
+    std::string want = at == std::string::npos
+                           ? std::string()
+                           : "hdstamp: warning: '" + escaped(code) + "' is not all digits (" +
+                                 shown_byte(code, at) + ", byte " + std::to_string(at + 1) +
+                                 "); each field was read up to its first non-digit\n";
+    const ModelDate date = model_date(fields->yy, fields->ww, fields->d);
+    const ModelSaid said = model_said(code, fields);
+    if (!said.label.empty()) {
+        want += "hdstamp: warning: '" + escaped(code) + "' has " + said.label + "\n";
     }
-    check(matched);
+    if (date.place != Place::inside) {
+        want += "hdstamp: warning: '" + escaped(code) + "' gives " + date.iso + ", which is " +
+                window_words(date, said) + "\n";
+    }
+    check(alike(message, want));
     const std::string echo = "\n" + code + " is the Seagate disk manufacture date to convert\n";
     check(report.compare(0, echo.size(), echo) == 0);
     const std::string rest = expected_lines(fields->yy, fields->ww, fields->d);

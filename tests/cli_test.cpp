@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,6 +51,26 @@ std::string to_come(const std::string& at, const std::string& code, const std::s
            (zero_form.empty() ? "" : "; with its leading 0 lost, " + zero_form) + "\n";
 }
 
+// The warning for a code whose date lies before the maker's first year.
+std::string before_1979(const std::string& at, const std::string& code, const std::string& date,
+                        const std::string& readings = "")
+{
+    return "hdstamp: " + at + "warning: '" + code + "' gives " + date +
+           ", which is before 1979, when no drive of this maker had been made" +
+           (readings.empty() ? "" : "; " + readings) + "\n";
+}
+
+// The line that counts an input's codes that lost their zeros.
+std::string lost_zeros(const std::string& name, int plain, int may = 0)
+{
+    return "hdstamp: " + name + ": warning: " + std::to_string(plain) +
+           (plain == 1 ? " code looks like a number that lost its leading zeros"
+                       : " codes look like numbers that lost their leading zeros") +
+           " (05062 kept as 5062)" +
+           (may == 0 ? "" : ", and " + std::to_string(may) + " more of four digits may have") +
+           "; --lost-zeros reads them with their zeros\n";
+}
+
 TEST(Cli, ReportsEveryFormOfCode)
 {
     const struct {
@@ -60,12 +82,16 @@ TEST(Cli, ReportsEveryFormOfCode)
         // the end.
         {{"05062"}, "report-05062.txt"},
         {{"9853"}, "report-9853.txt"},
-        {{"050612"}, "report-050612.txt"},
+        {{"050612"},
+         "report-050612.txt",
+         "hdstamp: warning: '050612' has 6 digits, which no label carries (4 or 5)\n"},
         // Lenient fields, each read up to its first non-digit, with a
         // warning that this is no code; a negative day reaching back whole
         // fiscal years.
         {{"abcde"}, "report-abcde.txt", not_all_digits("abcde", "a", 1)},
-        {{"0506-99999"}, "report-0506-99999.txt", not_all_digits("0506-99999", "-", 5)},
+        {{"0506-99999"},
+         "report-0506-99999.txt",
+         not_all_digits("0506-99999", "-", 5) + before_1979("", "0506-99999", "1730-10-31")},
         // The code is data, never a format.
         {{"%n%s"}, "report-percent-n-percent-s.txt", not_all_digits("%n%s", "%", 1)},
         // White space around a code, as pasted, goes, in the echo too.
@@ -223,6 +249,11 @@ TEST(Cli, RefusesWhatIsNoCode)
                                   "YYWWD; hdstamp --help explains it\n";
     const std::string unknown = "'; hdstamp --help lists the options\n";
     const std::string out_of_range = ": day field out of range\n";
+    const auto short_of = [](const std::string& readings) {
+        return "': a date code has at least four characters, YYWD or YYWWD; with its leading "
+               "zeros lost, " +
+               readings + "; hdstamp --help explains it\n";
+    };
     const struct {
         std::string arg;
         std::string message;
@@ -230,9 +261,11 @@ TEST(Cli, RefusesWhatIsNoCode)
         // Fewer than four characters once the white space around is gone.
         {"", "hdstamp: '" + too_short},
         {"   ", "hdstamp: '" + too_short},
-        {"1", "hdstamp: '1" + too_short},
-        {"12", "hdstamp: '12" + too_short},
-        {"123", "hdstamp: '123" + too_short},
+        // Of digits, with what the zeros a spreadsheet drops give.
+        {"1", "hdstamp: '1" + short_of("0001 gives 1999-07-04")},
+        {"12", "hdstamp: '12" + short_of("0012 gives 1999-07-12")},
+        {"123", "hdstamp: '123" + short_of("0123 gives 2000-07-18, or 00123 gives 1999-09-28")},
+        {"024", "hdstamp: '024" + too_short},
         {"/?", "hdstamp: '/?" + too_short},
         {"-1", "hdstamp: '-1" + too_short},
         // What begins with "--", or "-" and a letter, is an option, and
@@ -274,7 +307,8 @@ TEST(Cli, RefusalWithoutAnOutputSaysOnlyWhy)
     for (const Stdout where : wheres) {
         const Outcome run = hdstamp({"12"}, where);
         EXPECT_EQ(run.err, lines("hdstamp: '12': a date code has at least four characters, "
-                                 "YYWD or YYWWD; hdstamp --help explains it\n"))
+                                 "YYWD or YYWWD; with its leading zeros lost, 0012 gives "
+                                 "1999-07-12; hdstamp --help explains it\n"))
             << run.err;
         EXPECT_EQ(run.status, 1) << run.err;
     }
@@ -364,14 +398,15 @@ TEST(Cli, ListGivesALineForEachCode)
         const std::string at = "hdstamp: " + name + ":";
         return at +
                "5: '12': a date code has at least four characters, YYWD or YYWWD; "
-               "hdstamp --help explains it\n" +
+               "with its leading zeros lost, 0012 gives 1999-07-12; hdstamp --help explains "
+               "it\n" +
                at + "6: '--help': an option, not a date code\n" + at +
                "7: a NUL byte in the line, as in UTF-16 text without its byte-order mark\n" + at +
                "8: '0506-300': a date code is digits only; '-' (byte 5) is not a digit\n" + at +
                "9: 05069999999999: day field out of range\n" + at +
                "10: '\\\\506\\x01': a date code is digits only; '\\\\' (byte 1) is not a "
                "digit\n" +
-               to_come(name + ":11: ", "68011", "2067-07-10");
+               to_come(name + ":11: ", "68011", "2067-07-10") + lost_zeros(name, 1);
     };
     const struct {
         std::vector<std::string> args;
@@ -431,10 +466,14 @@ TEST(Cli, ListWritesLongCodesAndFarYears)
     const TempFile list(long_code + "\n0506" + std::to_string(2 + 20 * 146097) + "\n");
     const Outcome run = hdstamp({"--list", list.path()});
     EXPECT_EQ(run.out, lines(long_code + "\t2004-08-16\n05062921942\t+10004-08-16\n"));
-    EXPECT_EQ(run.err, lines(to_come(list.path() + ":2: ", "05062921942", "+10004-08-16")));
+    const std::string beyond = " digits, which no label carries (4 or 5)";
+    EXPECT_EQ(run.err,
+              lines("hdstamp: " + list.path() + ":1: warning: '" + long_code + "' has 34" + beyond +
+                    "\nhdstamp: " + list.path() + ":2: warning: '05062921942' has 11" + beyond +
+                    "\n" + to_come(list.path() + ":2: ", "05062921942", "+10004-08-16")));
     const Outcome table = hdstamp({"--table", list.path()});
-    EXPECT_EQ(table.out,
-              lines(long_code + "\t2004-08-16\t\n05062921942\t+10004-08-16\tstill to come\n"));
+    EXPECT_EQ(table.out, lines(long_code + "\t2004-08-16\t34" + beyond +
+                               "\n05062921942\t+10004-08-16\t11" + beyond + "; still to come\n"));
 }
 
 // A line longer than the longest argument is refused without being held,
@@ -618,7 +657,8 @@ TEST(Cli, TableGivesALineForEveryLine)
         "05062\t2004-08-16\t\n"
         "\t\t\n"
         "ST3500418AS\t\ta date code is digits only; 'S' (byte 1) is not a digit\n"
-        "12\t\ta date code has at least four characters, YYWD or YYWWD\n"
+        "12\t\ta date code has at least four characters, YYWD or YYWWD; with its leading zeros "
+        "lost, 0012 gives 1999-07-12\n"
         "--help\t\tan option, not a date code\n"
         "0506\\x002\t\ta NUL byte in the line, as in UTF-16 text without its byte-order mark\n"
         "05069999999999\t\tday field out of range\n"
@@ -636,9 +676,14 @@ TEST(Cli, TableGivesALineForEveryLine)
         std::string input, out, err;
         int status;
     } cases[] = {
-        {{"--table", mixed.path()}, "/dev/null", mixed_table, "", 1},
-        {{"--table"}, mixed.path(), mixed_table, "", 1},
-        {{"--table", good.path(), "-"}, mixed.path(), good_table + mixed_table, "", 1},
+        // Standard error counts what lost its zeros (12 and 6162).
+        {{"--table", mixed.path()}, "/dev/null", mixed_table, lost_zeros(mixed.path(), 2), 1},
+        {{"--table"}, mixed.path(), mixed_table, lost_zeros("standard input", 2), 1},
+        {{"--table", good.path(), "-"},
+         mixed.path(),
+         good_table + mixed_table,
+         lost_zeros("standard input", 2),
+         1},
         {{"--table", good.path()}, "/dev/null", good_table, "", 0},
         // No line, no line of answer.
         {{"--table"}, "/dev/null", "", "", 0},
@@ -691,7 +736,7 @@ TEST(Cli, OneFileKeepsTheInputsOrder)
                   "9853\t1997-08-12\n"
                   "6162\t2060-08-16\n" +
                   to_come(list.path() + ":4: ", "6162", "2060-08-16", "06162 gives 2005-10-24") +
-                  "9853\t1997-08-12\n");
+                  "9853\t1997-08-12\n" + lost_zeros(list.path(), 1));
     EXPECT_EQ(run.status, 1);
     const struct {
         std::string code, warnings;
@@ -837,6 +882,102 @@ TEST(Cli, DoubleDashEndsTheOptions)
         EXPECT_EQ(run.out.substr(0, c.out_begins.size()), c.out_begins) << c.args.back();
         EXPECT_EQ(run.err, lines(c.err)) << c.args.back();
         EXPECT_EQ(run.status, c.status) << c.args.back();
+    }
+}
+
+// A list whose every line draws a message: refusals and warnings of each
+// kind, and the count of codes that lost their zeros after it.
+std::string noisy_list(int rounds)
+{
+    std::string list;
+    for (int i = 0; i < rounds; ++i) {
+        list += "12\n7253\nST3500418AS\n99999\n61062\n";
+    }
+    return list;
+}
+
+// Each message line leaves in one write of the system, whether standard
+// error is a file of its own or standard output's: strace counts the
+// writes to descriptor 2.
+TEST(Cli, EachMessageIsOneWrite)
+{
+#ifndef HDSTAMP_STRACE
+    GTEST_SKIP() << "needs strace";
+#else
+    if (emulated()) {
+        GTEST_SKIP() << "strace follows this machine's programs";
+    }
+    const TempFile list(noisy_list(20));
+    const cli::TempDir dir;
+    const std::string trace = dir.path() + "/out.trace";
+    for (const Stdout where : {Stdout::file, Stdout::with_stderr}) {
+        // The sanitizers' leak check cannot run under a tracer; it is no
+        // part of what is counted.
+        const Outcome run = hdstamp({"--list", list.path()}, where, "/dev/null",
+                                    {HDSTAMP_STRACE, "-f", "-qq", "-e", "trace=write", "-E",
+                                     "ASAN_OPTIONS=detect_leaks=0", "-o", trace, "--"});
+        const std::string messages = where == Stdout::file ? run.err : run.out;
+        const auto message_lines = std::count(messages.begin(), messages.end(), '\n') -
+                                   (where == Stdout::file ? 0 : 60); // the dates' lines
+        std::istringstream traced(cli::slurp(trace));
+        long writes = 0;
+        for (std::string line; std::getline(traced, line);) {
+            writes += line.find("write(2, ") != std::string::npos ? 1 : 0;
+        }
+        std::remove(trace.c_str());
+        EXPECT_EQ(message_lines, 101) << messages; // 100 lines and the count
+        EXPECT_EQ(writes, message_lines) << static_cast<int>(where);
+    }
+#endif
+}
+
+// Four programs writing their messages into one pipe at once: every line
+// arrives whole.
+TEST(Cli, MessagesOfProgramsSharingAPipeStayWhole)
+{
+    if (emulated()) {
+        GTEST_SKIP() << "an emulator may relay standard error through a pipe of its own";
+    }
+    const TempFile list(noisy_list(200));
+    const Outcome alone = hdstamp({"--list", list.path()});
+    const std::set<std::string> known = [&] {
+        std::set<std::string> lines_of_one;
+        std::istringstream in(alone.err);
+        for (std::string line; std::getline(in, line);) {
+            lines_of_one.insert(line);
+        }
+        return lines_of_one;
+    }();
+    const Outcome four =
+        hdstamp({"--list", list.path()}, Stdout::file, "/dev/null",
+                {"/bin/sh", "-c",
+                 "{ for i in 1 2 3 4; do \"$@\" & done; wait; } 2>&1 >/dev/null | cat", "sh"});
+    std::istringstream in(four.out);
+    long count = 0;
+    for (std::string line; std::getline(in, line); ++count) {
+        EXPECT_EQ(known.count(line), 1U) << line;
+    }
+    EXPECT_EQ(count, 4 * std::count(alone.err.begin(), alone.err.end(), '\n'));
+}
+
+// Standard input from a pipe is read as the same bytes from a file: a
+// byte 0x1A (which a text mode takes as the end) and UTF-16 whose U+041A
+// holds that byte, with CR LF line ends, are read to their end.
+TEST(Cli, PipedInputReadsAsAFile)
+{
+    const std::string utf16 = std::string("\xff\xfe"
+                                          "\x1a\x04\r\0\n\0"
+                                          "0\0005\0000\0006\0002\0\r\0\n\0"
+                                          "9\0008\0005\0003\0\r\0\n\0",
+                                          32);
+    for (const std::string& text : {std::string("05062\n\x1a\n9853\r\n"), utf16}) {
+        const TempFile list(text);
+        const Outcome from_file = hdstamp({"--table", list.path()});
+        const Outcome piped = hdstamp({"--table"}, Stdout::file, list.path(),
+                                      {"/bin/sh", "-c", "cat | \"$@\"", "sh"});
+        EXPECT_EQ(piped.out, from_file.out);
+        EXPECT_NE(from_file.out.find("9853\t1997-08-12"), std::string::npos) << from_file.out;
+        EXPECT_EQ(piped.status, from_file.status);
     }
 }
 

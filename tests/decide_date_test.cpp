@@ -96,41 +96,4 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
 
 namespace {
 
-// A date after today is still to come; a four-character code whose date is
-// to come is given with the 0 a spreadsheet took away, where that date has
-// been. Today is a day count from 1970-01-01.
-TEST(JudgeToCome, DatesAfterTodayAndTheCodeWithItsZero)
-{
-    constexpr long long dec_15_2026 = 20802;
-    constexpr long long aug_15_2049 = 29081;
-    constexpr long long aug_16_2049 = 29082;
-    constexpr long long aug_15_2004 = 12645;
-    const struct {
-        const char* code;
-        long long today;
-        bool to_come, zero_form_dated;
-    } cases[] = {
-        {"05062", dec_15_2026, false, false},
-        {"5062", dec_15_2026, true, true},   // 2049-08-16; 05062 is 2004-08-16
-        {"5062", aug_15_2049, true, true},   // the day before
-        {"5062", aug_16_2049, false, false}, // the day itself has come
-        {"50062", dec_15_2026, true, false}, // five characters: no 0 was lost
-        {"5062", aug_15_2004, true, false},  // 05062 is to come too
-    };
-    for (const auto& c : cases) {
-        const hdstamp::code_reading reading = hdstamp::read_code(c.code);
-        const hdstamp::code_fields& f = reading.fields;
-        const hdstamp::exact_date date =
-            hdstamp::decide_exact_date(f.year_field, f.week_field, f.day_field);
-        const hdstamp::date_to_come judged = hdstamp::judge_to_come(c.code, date, c.today);
-        EXPECT_EQ(judged.to_come, c.to_come) << c.code << " " << c.today;
-        EXPECT_EQ(judged.zero_form_dated, c.zero_form_dated) << c.code << " " << c.today;
-        if (c.zero_form_dated) {
-            EXPECT_EQ(judged.zero_form.year, 2004);
-            EXPECT_EQ(judged.zero_form.month, 8);
-            EXPECT_EQ(judged.zero_form.day, 16);
-        }
-    }
-}
-
 } // namespace

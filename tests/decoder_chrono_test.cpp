@@ -220,8 +220,8 @@ TEST(ChronoAgreement, PrintedDateIsOffByTheLeapYearsBetweenStartAndPrintedYear)
 std::string closing_block(const std::string& code)
 {
     const char* const argv[] = {"hdstamp", code.c_str(), nullptr};
-    const std::string report =
-        capture([&](std::FILE* out) { EXPECT_EQ(hdstamp::run(2, argv, out, stderr), 0) << code; });
+    const std::string report = capture(
+        [&](std::FILE* out) { EXPECT_EQ(hdstamp::run(2, argv, out, stderr, 20802), 0) << code; });
     const std::size_t at = report.find("\n" + std::string(32, ' ') + "JUN ");
     return at == std::string::npos ? std::string{} : report.substr(at);
 }

@@ -1,6 +1,7 @@
 // The program's entry and its output ends, without starting a process.
 #include "capture.h"
 #include "failing_stream.h"
+#include "hdstamp/lines.h"
 #include "hdstamp/month_calendar.h"
 #include "hdstamp/report.h"
 #include "hdstamp/run.h"
@@ -34,7 +35,7 @@ TEST(Run, MissingArgumentVectorGivesTheUsage)
         int status = -1;
         std::string err;
         const std::string out = capture([&](std::FILE* o) {
-            err = capture([&](std::FILE* e) { status = hdstamp::run(c.argc, c.argv, o, e); });
+            err = capture([&](std::FILE* e) { status = hdstamp::run(c.argc, c.argv, o, e, 0); });
         });
         EXPECT_EQ(out, usage) << c.argc;
         EXPECT_EQ(err, "") << c.argc;
@@ -48,7 +49,7 @@ TEST(Run, ReportGoesToOutAndNothingToErr)
     int status = -1;
     std::string err;
     const std::string out = capture([&](std::FILE* o) {
-        err = capture([&](std::FILE* e) { status = hdstamp::run(2, argv, o, e); });
+        err = capture([&](std::FILE* e) { status = hdstamp::run(2, argv, o, e, 20802); });
     });
     EXPECT_EQ(out.rfind("\n05062 is the Seagate disk manufacture date to convert\n", 0), 0U);
     EXPECT_NE(out.find(" is 08/16/2004  +-1 day for leap years\n"), std::string::npos);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace hdstamp {
@@ -20,6 +21,18 @@ long read_some(std::FILE* in, char* buffer, std::size_t size) noexcept
             return static_cast<long>(got);
         }
     }
+}
+
+bool same_file(std::FILE* a, std::FILE* b) noexcept
+{
+    struct stat first {};
+    struct stat second {};
+    const int a_fd = fileno(a);
+    const int b_fd = fileno(b);
+    if (a_fd < 0 || b_fd < 0 || fstat(a_fd, &first) != 0 || fstat(b_fd, &second) != 0) {
+        return true;
+    }
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace hdstamp

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -31,6 +32,39 @@ long read_some(std::FILE* in, char* buffer, std::size_t size) noexcept
 {
     const unsigned most = size < INT_MAX ? static_cast<unsigned>(size) : unsigned{INT_MAX};
     return _read(_fileno(in), buffer, most);
+}
+
+namespace {
+
+// The file behind a C runtime stream, or null where it has none.
+HANDLE handle_of(std::FILE* stream) noexcept
+{
+    const int fd = _fileno(stream);
+    const intptr_t handle = fd < 0 ? -1 : _get_osfhandle(fd);
+    return handle == -1 || handle == -2 ? nullptr : reinterpret_cast<HANDLE>(handle);
+}
+
+} // namespace
+
+bool same_file(std::FILE* a, std::FILE* b) noexcept
+{
+    HANDLE first = handle_of(a);
+    HANDLE second = handle_of(b);
+    if (first == nullptr || second == nullptr) {
+        return true;
+    }
+    DWORD mode = 0;
+    if (GetConsoleMode(first, &mode) != 0 && GetConsoleMode(second, &mode) != 0) {
+        return true; // both a console
+    }
+    BY_HANDLE_FILE_INFORMATION one{};
+    BY_HANDLE_FILE_INFORMATION other{};
+    if (GetFileInformationByHandle(first, &one) == 0 ||
+        GetFileInformationByHandle(second, &other) == 0) {
+        return true;
+    }
+    return one.dwVolumeSerialNumber == other.dwVolumeSerialNumber &&
+           one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
 
 } // namespace hdstamp

@@ -2,9 +2,14 @@
 // Windows gives the command line as UTF-16, which is read here into the
 // UTF-8 that the rest of the program reads (the narrow arguments would be
 // in the system's code page, where a no-break space is no UTF-8).
+// Standard input is read as a file is, in binary mode: in the C runtime's
+// text mode a byte 0x1A (a Ctrl+Z, and half of a UTF-16 U+041A) would end
+// it there, and the program reads CR LF line ends itself.
 #include "hdstamp/run.h"
 
 #include <cstdio>
+#include <fcntl.h>
+#include <io.h>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,7 @@
 
 int wmain(int argc, wchar_t** wide_argv)
 {
+    _setmode(_fileno(stdin), _O_BINARY);
     std::vector<std::string> arguments;
     std::vector<const char*> argv;
     for (int i = 0; i < argc; ++i) {

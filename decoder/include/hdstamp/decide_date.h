@@ -4,8 +4,6 @@
 #ifndef HDSTAMP_DECIDE_DATE_H
 #define HDSTAMP_DECIDE_DATE_H
 
-#include <string_view>
-
 namespace hdstamp {
 
 struct manufacture_date {
@@ -50,26 +48,14 @@ struct exact_date {
 // leap days counted. Takes the fields as cut_code reads them.
 [[nodiscard]] exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept;
 
+// The day count from 1970-01-01 (days_from_civil's) of the date the code
+// names on the real calendar, as decide_exact_date gives it.
+[[nodiscard]] long long decide_day_count(int year_field, int week_field, int day_field) noexcept;
+
 // Today as a day count from 1970-01-01 (days_from_civil's), by the
 // system's clock in UTC; the largest long long where the clock cannot be
-// read, so that no date is then still to come.
+// read, so that no date is then still to come. Read once, by the entry.
 [[nodiscard]] long long today_from_clock() noexcept;
-
-// What is said of a date still to come, which no drive was made on.
-struct date_to_come {
-    bool to_come;         // the date is after today
-    bool zero_form_dated; // a four-character code whose leading 0 was lost
-                          // (a spreadsheet stored it as a number) and
-                          // that with it gives a date that has been
-    exact_date zero_form; // that date, where zero_form_dated
-};
-
-// Judges the exact date of code against today (a day count as
-// today_from_clock gives). A code of four characters read with a 0 before
-// it is a five-character code, whose date is given where it is not to
-// come as well.
-[[nodiscard]] date_to_come judge_to_come(std::string_view code, const exact_date& date,
-                                         long long today) noexcept;
 
 } // namespace hdstamp
 

@@ -16,9 +16,13 @@ enum class list_outcome {
 
 // How a list is answered.
 struct list_options {
-    bool table;      // one line on out for every line of in, refusals too
-    long long today; // the day count (today_from_clock) after which a
-                     // date is still to come
+    bool table;         // one line on out for every line of in, refusals too
+    long long today;    // the day count (today_from_clock) after which a
+                        // date is still to come
+    bool lost_zeros;    // the codes are numbers that lost their leading
+                        // zeros: each is read as its one zero reading
+    bool shared_output; // out and err are one file (same_file): out is
+                        // flushed before each line on err
 };
 
 // Reads codes from in, one a line, each with read_code as the command
@@ -26,17 +30,22 @@ struct list_options {
 // dropped) or, where it begins with a UTF-16 byte-order mark, UTF-16 of
 // that byte order, read as its UTF-8 form would be.
 //
-// As a list: for each code, one line on out, the code, a tab and its exact
-// date (print_list_line). Blank lines are skipped. A line that read_code
-// refuses, that is not all digits, that holds a NUL byte, that is longer
-// than max_line_length or that is no UTF-16 where in is, gives one line on
-// err naming name and the line number; a date still to come gives a
-// warning there. Out is flushed before err is written, so that both in
-// one file keep the input's order.
+// Each line is decided once (decide_code). As a list: for each code, one
+// line on out, the code, a tab and its exact date (print_list_line). Blank
+// lines are skipped. A line that read_code refuses, that is not all
+// digits, that holds a NUL byte, that is longer than max_line_length or
+// that is no UTF-16 where in is, gives one line on err naming name and the
+// line number (print_refusal); a code that draws a warning gives it there
+// (print_warnings). Where out and err are one file, out is flushed before
+// err is written, so that the file keeps the input's order.
 //
 // As a table (options.table): one line on out for every line of in, the
-// refused and the blank ones too (print_table_date, print_table_refusal,
-// print_table_blank); err is not written for a line.
+// refused and the blank ones too (print_table_line); err is not written
+// for a line.
+//
+// Either way, unless options.lost_zeros: after the last line, where some
+// code plainly lost its leading zeros, one line on err that counts them
+// (print_lost_zeros_summary).
 //
 // Reading goes on after a refused line. A read error is named on err with
 // its reason. Stops at the first write error on out, which it leaves to

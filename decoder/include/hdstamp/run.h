@@ -6,28 +6,34 @@
 
 namespace hdstamp {
 
-// Runs the program on its argument vector. Only argv[1] is read, as
-// read_code reads it, unless it is "--", "--list" or "--table":
+// Runs the program on its argument vector, with today (a day count from
+// 1970-01-01) the day after which a date is still to come. Only argv[1] is
+// read, as read_code reads it, unless it is "--", "--list" or "--table":
 //   none                 the usage text on out, status 1;
 //   "--" CODE            CODE as a code, even one that begins as an
 //                        option does (read_operand); "--" alone is none;
 //   "--help", "-h"       the help on out, status 0;
 //   "--version"          the name, version and licence on out, status 0;
-//   "--list" [FILE...]   a line on out for each code of each FILE, or of
+//   "--list" [--lost-zeros] [--] [FILE...]
+//                        a line on out for each code of each FILE, or of
 //                        standard input, and one on err for each refused
-//                        line, date still to come or unreadable file
-//                        (decode_list); status 0 when every code gave a
-//                        date, else 1. A "--" first ends the options: every
-//                        later argument is a file, "-" standard input;
-//   "--table" [FILE...]  as "--list", with a line on out for every line;
+//                        line, warning or unreadable file (decode_list);
+//                        status 0 when every code gave a date, else 1.
+//                        The mode's options, each at most once, end at
+//                        "--" or the first other argument: every later
+//                        argument is a file, "-" standard input;
+//   "--table" ...        as "--list", with a line on out for every line;
+//   "--lost-zeros"       anywhere but after the mode, one line on err,
+//                        status 1;
 //   any other option     ("--" or "-" and a letter begin one) one line on
 //                        err, status 1;
 //   anything else        a date code: the report on out and status 0, or,
 //                        for a code read_code refuses, one line on err and
-//                        status 1. A warning follows the report on err for
-//                        a code that is not all digits and for a date
-//                        still to come.
-[[nodiscard]] int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept;
+//                        status 1. Its warnings (print_warnings) follow
+//                        the report on err. A mode's option after a code
+//                        is refused as "--lost-zeros" anywhere else is.
+[[nodiscard]] int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                      long long today) noexcept;
 
 // Closes out after everything has been written to it. A full disk or a
 // closed descriptor often shows only when the buffer is flushed here, so
@@ -37,8 +43,9 @@ namespace hdstamp {
 // descriptor that nothing was written to is no loss.
 [[nodiscard]] int close_output(std::FILE* out, std::FILE* err) noexcept;
 
-// The program itself, on the process's standard streams: run, with
-// standard output closed by close_output at exit.
+// The program itself, on the process's standard streams: run, with today
+// read from the clock once, and standard output closed by close_output at
+// exit.
 [[nodiscard]] int run_program(int argc, const char* const* argv) noexcept;
 
 } // namespace hdstamp

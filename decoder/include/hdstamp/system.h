@@ -19,6 +19,11 @@ namespace hdstamp {
 // 0 at the end, or -1 with errno set. in's own buffer is never used.
 [[nodiscard]] long read_some(std::FILE* in, char* buffer, std::size_t size) noexcept;
 
+// Whether a and b write to one file (a terminal, or one file opened once
+// or twice), so that a line written to b must wait for what went to a
+// before it; true where it cannot be told.
+[[nodiscard]] bool same_file(std::FILE* a, std::FILE* b) noexcept;
+
 } // namespace hdstamp
 
 #endif // HDSTAMP_SYSTEM_H

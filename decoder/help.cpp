@@ -1,0 +1,91 @@
+#include "hdstamp/help.h"
+
+#include "hdstamp/write_text.h"
+
+#ifndef HDSTAMP_VERSION
+#error "the build defines HDSTAMP_VERSION from the project's version"
+#endif
+
+namespace hdstamp {
+
+namespace {
+
+constexpr const char* help_text[] = {
+    "Usage: hdstamp [--] CODE\n",
+    "  or:  hdstamp --list [--] [FILE...]\n",
+    "  or:  hdstamp --table [--] [FILE...]\n",
+    "  or:  hdstamp --help | --version\n",
+    "Decode the manufacture date code on the label of an older Seagate drive.\n",
+    "\n",
+    "A code is YYWWD, or YYWD when the week is below 10:\n",
+    "  YY  the fiscal year, which begins on the first Saturday of July of the year\n",
+    "      before it (fiscal 05 began on July 3, 2004); 69 to 99 are 1969 to 1999\n",
+    "  WW  whole weeks after that Saturday, counted from 0\n",
+    "  D   days more, counted from 0\n",
+    "White space around a code is dropped, Unicode's no-break and other spaces\n",
+    "too, and so is one pair of double quotes around it, as CSV writes a cell.\n",
+    "\n",
+    "Examples:\n",
+    "  hdstamp 05062   6 weeks and 2 days after July 3, 2004: 08/16/2004\n",
+    "  hdstamp 9853    read as 98053, fiscal 1998: 08/12/1997\n",
+    "  hdstamp --list codes.txt\n",
+    "                  a line for each code in codes.txt: the code, a tab and\n",
+    "                  its exact date, as 05062 and 2004-08-16\n",
+    "  hdstamp --table codes.csv > dates.tsv\n",
+    "                  a line for every line of codes.csv, in its order, to\n",
+    "                  paste beside it: code, date, and a note or why not\n",
+    "\n",
+    "The report counts every fiscal year as 365 days, so its date may be a day or\n",
+    "two late around leap years; --list and --table give the exact date. A date\n",
+    "after today (by the system's clock, UTC) is no manufacture date: it comes\n",
+    "with a warning, and for a four-digit code with the date it gives with the\n",
+    "leading 0 that a spreadsheet drops.\n",
+    "\n",
+    "Options:\n",
+    "  --list [FILE...]  read codes, one a line, from each FILE in turn (- or no\n",
+    "                    FILE: standard input); blank lines are skipped\n",
+    "  --table [FILE...] read as --list does, and write one line for every line:\n",
+    "                    CODE, tab, date, tab, note; or CODE, two tabs, why not;\n",
+    "                    two tabs for a blank line\n",
+    "  --                end the options: the next argument is a code, or every\n",
+    "                    later one a FILE, even one that begins with -\n",
+    "  -h, --help        print this help and exit\n",
+    "  --version         print the version and exit\n",
+    "\n",
+    "A date code is digits. A code that holds anything else (a letter, a sign,\n",
+    "white space or a comma inside it, a character beyond ASCII) is still read\n",
+    "as the argument, each field up to its first non-digit, with a warning on\n",
+    "standard error; in a list it is refused.\n",
+    "\n",
+    "Refused, with one line on standard error: a code of fewer than four\n",
+    "characters, a day field beyond 32 bits, and any other option (an argument\n",
+    "that begins with -- or with - and a letter); in a list, also a line whose\n",
+    "code is not all digits, with a NUL byte or of more than 131072 bytes. A list\n",
+    "is UTF-8, or UTF-16 where it begins with UTF-16's byte-order mark; a UTF-8\n",
+    "byte-order mark at its start is skipped. Each line is answered as soon as it\n",
+    "has arrived, and each refusal or warning follows the dates before it.\n",
+    "\n",
+    "Exit status: 0 when every code gave a date; 1 when anything was refused, a\n",
+    "file could not be read or output could not be written, or when no argument\n",
+    "was given.\n",
+    "\n",
+    "Full documentation: man hdstamp\n",
+};
+
+} // namespace
+
+void print_help(std::FILE* out) noexcept
+{
+    for (const char* text : help_text) {
+        write_text(out, text);
+    }
+}
+
+void print_version(std::FILE* out) noexcept
+{
+    write_text(out, "hdstamp " HDSTAMP_VERSION "\n");
+    write_text(out, "Copyright (c) 2026 the hdstamp developers; "
+                    "licensed under the MIT licence, with no warranty.\n");
+}
+
+} // namespace hdstamp

@@ -1,0 +1,80 @@
+#include "hdstamp/lines.h"
+
+#include "hdstamp/escape.h"
+#include "hdstamp/words.h"
+
+#include <cstring>
+
+namespace hdstamp {
+
+namespace {
+
+// The most of a line too long to read that a table shows, in bytes.
+constexpr std::size_t shown_of_long_line = 64;
+
+// A list is answered a million lines at a time, so a code as labels print
+// it goes in as it is, not looked at byte by byte twice.
+void add_code(text_line& line, std::string_view code, bool field) noexcept
+{
+    if (is_plain(code)) {
+        std::memcpy(line.room(code.size()), code.data(), code.size());
+        line.grow(code.size());
+    } else if (field) {
+        add_field(line, code);
+    } else {
+        add_escaped(line, code);
+    }
+}
+
+void add_tab_and_date(text_line& line, const exact_date& date) noexcept
+{
+    char* text = line.room(most_date_size + 1);
+    text[0] = '\t';
+    line.grow(put_date(text + 1, date) + 1);
+}
+
+} // namespace
+
+void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+{
+    text_line line(out);
+    add_code(line, code, false);
+    add_tab_and_date(line, date);
+    line.add('\n');
+    line.write();
+}
+
+void print_table_line(std::FILE* out, const verdict& v) noexcept
+{
+    text_line line(out);
+    if (v.why == refusal::none) {
+        if (!v.code.empty()) {
+            add_code(line, v.code, true);
+            add_tab_and_date(line, v.date);
+        } else {
+            line.add('\t');
+        }
+        line.add('\t');
+        add_note(line, v);
+    } else if (v.why == refusal::too_long) {
+        std::size_t shown = v.code.size() < shown_of_long_line ? v.code.size() : shown_of_long_line;
+        // Cut before a character's continuation bytes, of which UTF-8 has
+        // three at most.
+        for (int back = 0; back < 3 && shown > 0 && shown < v.code.size() &&
+                           (static_cast<unsigned char>(v.code[shown]) & 0xc0U) == 0x80U;
+             ++back) {
+            --shown;
+        }
+        add_field(line, {v.code.data(), shown});
+        line.add("...\t\t");
+        add_reason(line, v);
+    } else {
+        add_field(line, v.code);
+        line.add("\t\t");
+        add_reason(line, v);
+    }
+    line.add('\n');
+    line.write();
+}
+
+} // namespace hdstamp

@@ -1,0 +1,169 @@
+#include "hdstamp/messages.h"
+
+#include "hdstamp/escape.h"
+#include "hdstamp/words.h"
+
+#include <cstring>
+
+namespace hdstamp {
+
+namespace {
+
+// "hdstamp: " and, for a list's line, "FILE:LINE: ".
+void add_origin(text_line& line, const origin& from) noexcept
+{
+    line.add("hdstamp: ");
+    if (from.line != 0) {
+        add_escaped(line, from.file);
+        line.add(':');
+        line.add_number(static_cast<long long>(from.line));
+        line.add(": ");
+    }
+}
+
+void add_quoted(text_line& line, std::string_view code) noexcept
+{
+    line.add('\'');
+    add_escaped(line, code);
+    line.add('\'');
+}
+
+bool says_not_digits(const origin& from, const verdict& v) noexcept
+{
+    return from.line == 0 && v.non_digit < v.code.size();
+}
+
+} // namespace
+
+void print_refusal(std::FILE* err, const origin& from, const verdict& v) noexcept
+{
+    text_line line(err);
+    add_origin(line, from);
+    switch (v.why) {
+    case refusal::too_short:
+    case refusal::option:
+    case refusal::not_digits:
+        add_quoted(line, v.code);
+        line.add(": ");
+        break;
+    case refusal::day_out_of_range:
+        add_escaped(line, v.code);
+        line.add(": ");
+        break;
+    default:
+        break;
+    }
+    add_reason(line, v);
+    if (v.why == refusal::too_short) {
+        line.add("; hdstamp --help explains it");
+    }
+    line.add('\n');
+    line.write();
+}
+
+bool has_warnings(const origin& from, const verdict& v) noexcept
+{
+    return says_not_digits(from, v) || has_label_words(v) || has_window_words(v);
+}
+
+bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexcept
+{
+    if (says_not_digits(from, v)) {
+        text_line line(err);
+        add_origin(line, from);
+        line.add("warning: ");
+        add_quoted(line, v.code);
+        line.add(" is not all digits (");
+        const std::size_t at = add_first_non_digit(line, v.code);
+        line.add(", byte ");
+        line.add_number(static_cast<long long>(at));
+        line.add("); each field was read up to its first non-digit\n");
+        line.write();
+    }
+    if (has_label_words(v)) {
+        text_line line(err);
+        add_origin(line, from);
+        line.add("warning: ");
+        add_quoted(line, v.code);
+        line.add(" has ");
+        add_label_words(line, v);
+        line.add('\n');
+        line.write();
+    }
+    if (has_window_words(v)) {
+        text_line line(err);
+        add_origin(line, from);
+        line.add("warning: ");
+        add_quoted(line, v.code);
+        line.add(" gives ");
+        add_date(line, v.date);
+        line.add(", which is ");
+        add_window_words(line, v);
+        line.add('\n');
+        line.write();
+    }
+    return has_warnings(from, v);
+}
+
+void print_lost_zeros_summary(std::FILE* err, std::string_view file, unsigned long long plain,
+                              unsigned long long may) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: ");
+    add_escaped(line, file);
+    line.add(": warning: ");
+    line.add_number(static_cast<long long>(plain));
+    line.add(plain == 1 ? " code looks like a number that lost its leading zeros"
+                        : " codes look like numbers that lost their leading zeros");
+    line.add(" (05062 kept as 5062)");
+    if (may != 0) {
+        line.add(", and ");
+        line.add_number(static_cast<long long>(may));
+        line.add(" more of four digits may have");
+    }
+    line.add("; --lost-zeros reads them with their zeros\n");
+    line.write();
+}
+
+void print_unknown_option(std::FILE* err, std::string_view option) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: unknown option ");
+    add_quoted(line, option);
+    line.add("; hdstamp --help lists the options\n");
+    line.write();
+}
+
+void print_misplaced_option(std::FILE* err, std::string_view option) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: ");
+    line.add(option);
+    line.add(" goes after --list or --table; hdstamp --help lists the options\n");
+    line.write();
+}
+
+void print_file_error(std::FILE* err, std::string_view file, int cause) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: ");
+    add_escaped(line, file);
+    line.add(": ");
+    line.add(std::strerror(cause));
+    line.add('\n');
+    line.write();
+}
+
+void print_write_error(std::FILE* err, int cause) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: write error");
+    if (cause != 0) {
+        line.add(": ");
+        line.add(std::strerror(cause));
+    }
+    line.add('\n');
+    line.write();
+}
+
+} // namespace hdstamp

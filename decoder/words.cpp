@@ -1,0 +1,184 @@
+#include "hdstamp/words.h"
+
+#include "hdstamp/escape.h"
+
+namespace hdstamp {
+
+std::size_t put_date(char* text, const exact_date& date) noexcept
+{
+    std::size_t used = 0;
+    if (date.year >= 0 && date.year <= 9999) {
+        // Four digits, the year of nearly every line of a list, by hand.
+        const auto year = static_cast<unsigned>(date.year);
+        text[used++] = static_cast<char>('0' + year / 1000);
+        text[used++] = static_cast<char>('0' + year / 100 % 10);
+        text[used++] = static_cast<char>('0' + year / 10 % 10);
+        text[used++] = static_cast<char>('0' + year % 10);
+    } else {
+        // A sign and at least four digits; |INT_MIN| fits unsigned.
+        text[used++] = date.year < 0 ? '-' : '+';
+        unsigned magnitude = date.year < 0 ? 0U - static_cast<unsigned>(date.year)
+                                           : static_cast<unsigned>(date.year);
+        char digits[10];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude != 0);
+        while (count < 4) {
+            digits[count++] = '0';
+        }
+        while (count > 0) {
+            text[used++] = digits[--count];
+        }
+    }
+    // A month and a day of two digits each.
+    text[used++] = '-';
+    text[used++] = static_cast<char>('0' + date.month / 10);
+    text[used++] = static_cast<char>('0' + date.month % 10);
+    text[used++] = '-';
+    text[used++] = static_cast<char>('0' + date.day / 10);
+    text[used++] = static_cast<char>('0' + date.day % 10);
+    return used;
+}
+
+void add_date(text_line& line, const exact_date& date) noexcept
+{
+    line.grow(put_date(line.room(most_date_size), date));
+}
+
+namespace {
+
+// "with its leading 0 lost, 07253 gives 2006-12-26", or with its leading
+// zeros and each reading.
+void add_zero_readings(text_line& line, const verdict& v) noexcept
+{
+    const bool one_zero = v.zero_count == 1 && v.zeros[0].zeros == 1;
+    line.add(one_zero ? "with its leading 0 lost, " : "with its leading zeros lost, ");
+    for (std::size_t i = 0; i < v.zero_count; ++i) {
+        const zero_reading& z = v.zeros[i];
+        line.add(i == 0 ? "" : ", or ");
+        line.add({z.code, z.size});
+        line.add(" gives ");
+        add_date(line, z.date);
+    }
+}
+
+void add_zero_suffix(text_line& line, const verdict& v) noexcept
+{
+    if (v.zero_count != 0) {
+        line.add("; ");
+        add_zero_readings(line, v);
+    }
+}
+
+} // namespace
+
+void add_reason(text_line& line, const verdict& v) noexcept
+{
+    switch (v.why) {
+    case refusal::none:
+        break;
+    case refusal::too_short:
+        line.add("a date code has at least four characters, YYWD or YYWWD");
+        add_zero_suffix(line, v);
+        break;
+    case refusal::day_out_of_range:
+        line.add("day field out of range");
+        break;
+    case refusal::option:
+        line.add("an option, not a date code");
+        break;
+    case refusal::nul_byte:
+        line.add("a NUL byte in the line, as in UTF-16 text without its byte-order mark");
+        break;
+    case refusal::too_long:
+        line.add("a line of more than ");
+        line.add_number(static_cast<long long>(max_line_length));
+        line.add(" bytes");
+        break;
+    case refusal::not_digits: {
+        line.add("a date code is digits only; ");
+        const std::size_t at = add_first_non_digit(line, v.code);
+        line.add(" (byte ");
+        line.add_number(static_cast<long long>(at));
+        line.add(") is not a digit");
+        break;
+    }
+    case refusal::lone_surrogate:
+        line.add("not UTF-16 text: half of a surrogate pair");
+        break;
+    case refusal::odd_last_byte:
+        line.add("not UTF-16 text: its last byte has no pair");
+        break;
+    }
+}
+
+bool has_label_words(const verdict& v) noexcept
+{
+    return v.digits_beyond != 0 || v.week_beyond || v.day_beyond;
+}
+
+void add_label_words(text_line& line, const verdict& v) noexcept
+{
+    if (v.digits_beyond != 0) {
+        line.add_number(static_cast<long long>(v.digits_beyond));
+        line.add(" digits, which no label carries (4 or 5)");
+        return;
+    }
+    if (v.week_beyond) {
+        line.add("week ");
+        line.add_number(v.fields.week_field);
+        line.add(v.day_beyond ? " and " : "");
+    }
+    if (v.day_beyond) {
+        line.add("day ");
+        line.add_number(v.fields.day_field);
+    }
+    line.add(", which no label carries (weeks 0-53, days 0-7)");
+}
+
+bool has_window_words(const verdict& v) noexcept
+{
+    return v.why == refusal::none && v.place != window_place::inside;
+}
+
+void add_window_words(text_line& line, const verdict& v) noexcept
+{
+    line.add(v.place == window_place::to_come
+                 ? "still to come"
+                 : "before 1979, when no drive of this maker had been made");
+    add_zero_suffix(line, v);
+}
+
+void add_note(text_line& line, const verdict& v) noexcept
+{
+    if (v.read_with_zeros) {
+        const zero_reading& z = v.zeros[0];
+        line.add("read as ");
+        line.add({z.code, z.size});
+        line.add(z.zeros == 1 ? ", its leading 0 lost" : ", its leading zeros lost");
+        if (v.code_dated && v.code_inside) {
+            line.add("; as it stands, ");
+            add_field(line, v.code);
+            line.add(" gives ");
+            add_date(line, v.code_date);
+        }
+        return;
+    }
+    const bool label = has_label_words(v);
+    if (label) {
+        add_label_words(line, v);
+    }
+    if (has_window_words(v)) {
+        line.add(label ? "; " : "");
+        add_window_words(line, v);
+    } else if (may_have_lost_zeros(v)) {
+        line.add(label ? "; if its leading 0 was lost, " : "if its leading 0 was lost, ");
+        line.add({v.zeros[0].code, v.zeros[0].size});
+        line.add(" gives ");
+        add_date(line, v.zeros[0].date);
+    }
+}
+
+} // namespace hdstamp
