@@ -1,5 +1,5 @@
 # Builds every artifact of a release into one folder, from the checked-out
-# commit:
+# commit, in a checkout with nothing left to commit:
 #   cmake -P packaging/release.cmake                    (into build/release/dist)
 #   cmake -DRELEASE_DIR=<folder> -P packaging/release.cmake   (into <folder>/dist)
 #
@@ -47,6 +47,8 @@ execute_process(COMMAND "${GIT}" -C "${source}" rev-parse --show-toplevel
 if(NOT not_git EQUAL 0 OR NOT EXISTS "${source}/.git")
   message(FATAL_ERROR "a release is made from a git checkout of hdstamp, and ${source} is none")
 endif()
+include("${source}/packaging/committed_tree.cmake")
+require_committed_tree("${GIT}" "${source}")
 execute_process(COMMAND "${GIT}" -C "${source}" log -1 --format=%ct
   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")

@@ -94,9 +94,6 @@ inline std::string lines(std::string_view text)
     return result;
 }
 
-// Where the program's standard output goes: a file; a device that is
-// always full; nowhere (the descriptor closed); a descriptor open only for
-// reading, which refuses every write.
 // Where standard output goes: a file of its own, /dev/full, nowhere, a
 // descriptor open only for reading, or the file that standard error goes
 // to as well (Outcome::out then holds both, as `2>&1` gives them).

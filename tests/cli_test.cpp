@@ -981,4 +981,74 @@ TEST(Cli, PipedInputReadsAsAFile)
     }
 }
 
+// The help's words on a code a spreadsheet kept as a number are what the
+// program says of it, with and without --lost-zeros.
+TEST(Cli, HelpSaysWhatTheProgramSaysOfLostZeros)
+{
+    const std::string help = hdstamp({"--help"}).out;
+    EXPECT_NE(help.find("'7253' gives 1971-08-10, but 07253 gives 2006-12-26"), std::string::npos);
+    EXPECT_NE(help.find("7253 is read as 07253, 2006-12-26"), std::string::npos);
+    const Outcome run = hdstamp({"7253"});
+    EXPECT_EQ(run.err, lines(before_1979("", "7253", "1971-08-10",
+                                         "with its leading 0 lost, 07253 gives 2006-12-26")));
+    EXPECT_EQ(run.status, 0);
+    const TempFile column("7253\n");
+    EXPECT_EQ(hdstamp({"--table", "--lost-zeros", column.path()}).out,
+              lines("7253\t2006-12-26\tread as 07253, its leading 0 lost\n"));
+}
+
+// --lost-zeros is an option of a list's mode: right after it, once, before
+// "--" and the files; anywhere else it is refused. With it, a column's
+// codes are read with their zeros and no count follows.
+TEST(Cli, LostZerosIsAnOptionOfAListsMode)
+{
+    const TempFile column("1451\n224\n12\n9853\n");
+    const std::string misplaced =
+        "hdstamp: --lost-zeros goes after --list or --table; hdstamp --help lists the options\n";
+    const struct {
+        std::vector<std::string> args;
+        std::string out, err;
+        int status;
+    } cases[] = {
+        {{"--list", "--lost-zeros", column.path()},
+         "1451\t2001-05-13\n12\t1999-07-12\n9853\t1997-08-12\n",
+         "hdstamp: " + column.path() +
+             ":2: '224': a date code has at least four characters, YYWD or YYWWD; with its "
+             "leading zeros lost, 0224 gives 2001-07-25, or 00224 gives 1999-12-08; hdstamp "
+             "--help explains it\n",
+         1},
+        {{"--list", column.path()},
+         "1451\t2013-08-11\n9853\t1997-08-12\n",
+         "hdstamp: " + column.path() +
+             ":2: '224': a date code has at least four characters, YYWD or YYWWD; with its "
+             "leading zeros lost, 0224 gives 2001-07-25, or 00224 gives 1999-12-08; hdstamp "
+             "--help explains it\n"
+             "hdstamp: " +
+             column.path() +
+             ":3: '12': a date code has at least four characters, YYWD or YYWWD; with its "
+             "leading zeros lost, 0012 gives 1999-07-12; hdstamp --help explains it\n" +
+             lost_zeros(column.path(), 2, 1),
+         1},
+        {{"--lost-zeros"}, "", misplaced, 1},
+        {{"--list", "--lost-zeros", "--lost-zeros", column.path()}, "", misplaced, 1},
+        {{"05062", "--lost-zeros"}, "", misplaced, 1},
+        {{"--", "05062", "--lost-zeros"}, "", misplaced, 1},
+        // After "--" or a file, it is a file's name.
+        {{"--list", "--", "--lost-zeros"},
+         "",
+         "hdstamp: --lost-zeros: No such file or directory\n",
+         1},
+        {{"--list", "--lost-zeros", "--", "--lost-zeros"},
+         "",
+         "hdstamp: --lost-zeros: No such file or directory\n",
+         1},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp(c.args);
+        EXPECT_EQ(run.out, lines(c.out)) << c.args[0] << " " << c.args.size();
+        EXPECT_EQ(run.err, lines(c.err)) << c.args[0] << " " << c.args.size();
+        EXPECT_EQ(run.status, c.status) << c.args[0] << " " << c.args.size();
+    }
+}
+
 } // namespace

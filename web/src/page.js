@@ -188,35 +188,38 @@ function showMonth(date) {
 }
 
 // A date that stands at a glance: the date a code was made on, with its
-// month and what calculators counting from 1 give, or a date still to
-// come with the program's note.
-function showDate(row, report) {
-  const made = row.note === '';
-  $('glance-intro').textContent = made ? 'Made on' : 'Still to come:';
+// month and what calculators counting from 1 give, or a date that is no
+// date of manufacture (still to come, before the maker's first drive, of a
+// code no label carries) with the program's note. made: the program's
+// argument drew no warning; a note may still stand beside such a date
+// (what the code gives if a spreadsheet took its leading 0).
+function showDate(row, report, made) {
+  $('glance-intro').textContent = made ? 'Made on' : 'Not a date of manufacture:';
   $('exact').textContent = writtenOut(row.exact);
-  $('to-come').hidden = made;
+  $('to-come').hidden = row.note === '';
   $('to-come').textContent = row.note;
   const fromOne = made ? countedFromOne(row.exact) : null;
   $('from-one').hidden = fromOne === null;
   $('from-one-date').textContent = fromOne ?? '';
   showMonth(made ? row.exact : null);
-  const printed = made ? reportDiffers(report, row.exact) : null;
+  const printed = made ? reportDiffers(report.out, row.exact) : null;
   $('differs').hidden = printed === null;
   $('differs').textContent = printed === null ? ''
     : `The report below counts every fiscal year as 365 days and prints ${printed}.`;
 }
 
 // The date at a glance, from the program's table line for what was typed:
-// the exact date it gives, or that this date is still to come, or, for
-// what the table refuses, its reason and no date. Returns whether a date
-// of manufacture stands there.
+// the exact date it gives, or that this date is no date of manufacture,
+// or, for what the table refuses, its reason and no date. Returns whether
+// a date of manufacture stands there.
 function showGlance(row, report) {
   const dated = row.exact !== null;
+  const made = dated && report.err === '';
   $('glance').hidden = !dated;
   $('not-code').hidden = dated;
   $('not-code-reason').textContent = dated ? '' : row.note;
-  if (dated) showDate(row, report);
-  return dated && row.note === '';
+  if (dated) showDate(row, report, made);
+  return made;
 }
 
 // aria-busy says the answer is being made; a reader (or a test) that waits
@@ -265,7 +268,7 @@ function decode(program, typed) {
   } else {
     const report = run(program, [typed]);
     const row = tableRow(run(program, ['--table'], `${typed}\n`).out.replace(/\n$/, ''));
-    showReport(typed, report, showGlance(row, report.out));
+    showReport(typed, report, showGlance(row, report));
   }
   busy('answer', false);
   followInAddress(typed);

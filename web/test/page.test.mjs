@@ -227,8 +227,10 @@ describe('one code', () => {
     '05062', '9853', '050612', 'abcde', '0506-99999', '%n%s', ' 9853', '\t05062 ',
     // Refusals, and options typed into the box.
     '12', '-1', '--verison', '--help', '-h', '--version', '--list', '--table', '--', '05069999999999',
-    // Dates still to come, with and without what the code with its 0 gives.
-    '6162', '61062',
+    // Dates still to come, with and without what the code with its 0 gives;
+    // before the maker's first year; what no label carries; a label that
+    // may be a number that lost its 0, which stands as made.
+    '6162', '61062', '7253', '99999', '1451',
     // As spreadsheets write a cell: no-break spaces around it, quotes.
     ' 05434 ', '"05062"', '　"9853"',
     // What a list refuses as no code, but the argument reads with a warning.
@@ -260,16 +262,17 @@ describe('one code', () => {
       // a date still to come with its note, or the date it was made on.
       const row = tableLine(code);
       assert.equal(now.notCode, row.date === '' ? row.note : null);
-      // No date of manufacture on the screen for what has none: the
-      // report is folded away.
-      assert.equal(now.folded, row.date === '' || row.note !== '');
+      // No date of manufacture on the screen for what has none (the
+      // argument drew a warning): the report is folded away.
+      const made = row.date !== '' && expected.err === '';
+      assert.equal(now.folded, !made);
       if (row.date === '') {
         assert.equal(now.exact, null);
         return;
       }
       const [, year, month, day] = /^([+-]?\d+)-(\d+)-(\d+)$/.exec(row.date);
       const exact = { year, month: Number(month), day: Number(day) };
-      assert.equal(now.intro, row.note === '' ? 'Made on' : 'Still to come:');
+      assert.equal(now.intro, made ? 'Made on' : 'Not a date of manufacture:');
       assert.equal(now.toCome, row.note === '' ? null : row.note);
       const date = new Date(0);
       date.setUTCFullYear(Number(exact.year), exact.month - 1, exact.day);
@@ -283,7 +286,7 @@ describe('one code', () => {
       }
       const weekday = date.toLocaleDateString('en-GB', { weekday: 'long', timeZone: 'UTC' });
       assert.equal(now.exact, `${weekday}, ${written}`);
-      if (row.note !== '') {
+      if (!made) {
         assert.equal(now.monthName, null);
         return;
       }

@@ -174,9 +174,9 @@ extern char julian_text[julian_text_size];
 // line "M/D/Y is not a valid date" goes to standard output and the process
 // exits with status 1.
 //
-// The report needs only the day number; the text formats and the fatal
-// path are the routine's whole contract, which the calendar's tests hold
-// it to.
+// The program itself calls none of this (the report counts days with
+// days_from_civil); the text formats and the fatal path are the routine's
+// whole contract, which the calendar's tests hold it to.
 [[nodiscard]] const char* day_of_year(int month, int day, int year, int* day_number_out,
                                       int format) noexcept;
 
