@@ -10,11 +10,18 @@
 #     through stdio: at most 2x, for --list, for --table, and for --list
 #     with its standard error in the same file (`> all.txt 2>&1`);
 #   - maximum resident memory for a 1 KiB list and for a 1 GiB list of one
-#     line: the same within 1 MiB.
+#     line: the same within 1 MiB;
+#   - a million lines of which every one is refused or warned, standard
+#     error to a file: the writes per message line (strace), at most 1
+#     where standard error is a file of its own and at most 2 where it is
+#     standard output's, and the CPU time against --table on the same
+#     input;
+#   - --table --lost-zeros on a million codes of a column kept as numbers
+#     (their leading zeros dropped): at most 2x the floor's instructions.
 #
 # Usage: bench/list.sh [BUILD_DIR]   (default build/default)
-# Needs valgrind and GNU time (/usr/bin/time); writes only in a temporary
-# folder of its own.
+# Needs valgrind, strace and GNU time (/usr/bin/time); writes only in a
+# temporary folder of its own.
 set -euo pipefail
 . "$(dirname "$0")/lib.sh"
 
@@ -25,25 +32,35 @@ for f in "$hdstamp" "$floor"; do
   [[ -x $f ]] || { echo "missing $f: build the default preset first" >&2; exit 2; }
 done
 command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 2; }
+command -v strace >/dev/null || { echo "strace is needed" >&2; exit 2; }
 [[ -x /usr/bin/time ]] || { echo "GNU time (/usr/bin/time) is needed" >&2; exit 2; }
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A million codes of every year field whose dates have been (fiscal 69 to
-# 99 and 00 to 25), every week and day, YYWWD and YYWD, one line in a
-# hundred no code; and the same dates as date(1) input.
+# A million codes of every year field whose dates have been, from the
+# maker's first (fiscal 79 to 99 and 00 to 25), every week and day, YYWWD
+# and YYWD, one line in a hundred no code; and the same dates as date(1)
+# input.
 awk 'BEGIN {
   srand(7)
   for (i = 0; i < 1000000; i++) {
     if (i % 100 == 99) { print "n/a"; continue }
-    yy = (69 + int(rand() * 57)) % 100; ww = int(rand() * 53); d = int(rand() * 7)
+    yy = (79 + int(rand() * 47)) % 100; ww = int(rand() * 53); d = int(rand() * 7)
     if (ww < 10 && rand() < 0.5) printf "%02d%d%d\n", yy, ww, d
     else printf "%02d%02d%d\n", yy, ww, d
   }
 }' > "$work/codes"
 awk 'BEGIN { for (i = 0; i < 1000000; i++) printf "2004-07-03 +%d days\n", i % 400 }' > "$work/dates"
 head -c 1024 "$work/codes" | sed '$d' > "$work/small"
+# A million lines each of which draws a message: refused (too short, not
+# digits) or warned (before 1979, still to come, a week no label carries).
+awk 'BEGIN {
+  split("12 n/a 7253 61062 05990", kinds, " ")
+  for (i = 0; i < 1000000; i++) print kinds[i % 5 + 1]
+}' > "$work/noisy"
+# A column kept as numbers: the codes above without their leading zeros.
+sed 's/^0*\([0-9]\)/\1/' "$work/codes" > "$work/numbers"
 
 run_env=(env -i TZ=UTC LC_ALL=C)
 now() { date +%s%N; }
@@ -69,6 +86,27 @@ i_floor=$(instructions "$floor")
 i_merged=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log")
 [[ $(wc -l < "$work/merged") == 1000000 ]] || { echo "hdstamp --list 2>&1 lost a line" >&2; exit 2; }
 
+instructions_input=$work/numbers
+i_lost=$(instructions "$hdstamp" --table --lost-zeros)
+instructions_input=$work/codes
+
+# writes COMMAND...: the write calls COMMAND makes, as "to standard error,
+# in all", with standard input from $work/noisy and standard output and
+# error to files of their own.
+writes() {
+  "${run_env[@]}" strace -f -qq -e trace=write -o "$work/trace" "$@" < "$work/noisy" || [[ $? == 1 ]]
+  echo "$(grep -c 'write(2, ' "$work/trace") $(grep -c 'write(' "$work/trace")"
+}
+read -r w_apart _ < <(writes "$hdstamp" --list > "$work/out" 2> "$work/err")
+messages=$(wc -l < "$work/err")
+read -r _ w_merged < <(writes "$hdstamp" --list > "$work/merged" 2>&1)
+cpu() { # user and system seconds of COMMAND on the noisy list
+  /usr/bin/time -o "$work/cpu" -f '%U %S' "$@" < "$work/noisy" > "$work/out" 2> "$work/err" || true
+  awk '{ printf "%.2f", $1 + $2 }' "$work/cpu"
+}
+cpu_list=$(cpu "${run_env[@]}" "$hdstamp" --list)
+cpu_table=$(cpu "${run_env[@]}" "$hdstamp" --table)
+
 max_rss() { # KiB; the status is not looked at (a refused line gives 1)
   { /usr/bin/time -f %M "$@" 2>&1 >/dev/null || true; } | tail -n 1
 }
@@ -85,6 +123,12 @@ printf '  %-46s %12s\n' "instructions, hdstamp --list" "$i_hdstamp" \
   "instructions, hdstamp --table" "$i_table" \
   "instructions, hdstamp --list > file 2>&1" "$i_merged" \
   "instructions, floor (read, write back, stdio)" "$i_floor"
+printf '  %-46s %12s\n' "instructions, --table --lost-zeros, numbers" "$i_lost"
+echo "A million lines, each refused or warned ($messages messages):"
+printf '  %-46s %12s\n' "writes to standard error, 2> file" "$w_apart" \
+  "writes in all, > file 2>&1" "$w_merged"
+printf '  %-46s %12s s\n' "CPU, hdstamp --list 2> file" "$cpu_list" \
+  "CPU, hdstamp --table (the same input)" "$cpu_table"
 printf '  %-46s %12s KiB\n' "maximum resident, 1 KiB list" "$rss_small" \
   "maximum resident, 1 GiB one-line list" "$rss_huge"
 echo "Goals:"
@@ -104,6 +148,12 @@ cost=$(ratio "$i_table" "$i_floor")
 goal "instructions, --table / floor (at most 2x)" "${cost}x" "$cost <= 2"
 cost=$(ratio "$i_merged" "$i_floor")
 goal "instructions, --list 2>&1 / floor (at most 2x)" "${cost}x" "$cost <= 2"
+cost=$(ratio "$i_lost" "$i_floor")
+goal "instructions, --table --lost-zeros / floor (at most 2x)" "${cost}x" "$cost <= 2"
+per=$(ratio "$w_apart" "$messages")
+goal "writes per message, 2> file (at most 1)" "$per" "$per <= 1"
+per=$(ratio "$w_merged" "$messages")
+goal "writes per message, 2>&1 (at most 2)" "$per" "$per <= 2"
 growth=$((rss_huge - rss_small))
 goal "memory, 1 GiB line - 1 KiB list (at most 1024 KiB)" "${growth} KiB" "$growth <= 1024"
 exit "$failed"

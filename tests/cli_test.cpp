@@ -1051,4 +1051,82 @@ TEST(Cli, LostZerosIsAnOptionOfAListsMode)
     }
 }
 
+// The lines of a table, each split into its three fields.
+std::vector<std::vector<std::string>> table_rows(const std::string& table)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::istringstream in(table);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        std::vector<std::string> fields;
+        std::size_t start = 0;
+        for (std::size_t tab = line.find('\t'); tab != std::string::npos;
+             tab = line.find('\t', start)) {
+            fields.push_back(line.substr(start, tab - start));
+            start = tab + 1;
+        }
+        fields.push_back(line.substr(start));
+        rows.push_back(fields);
+    }
+    return rows;
+}
+
+std::size_t count_of(const std::string& text, const std::string& part)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+// A column of labels saved by a real spreadsheet, which kept its codes as
+// numbers (tests/fixtures/sheets/make.sh): no row is dated otherwise than
+// its label without a word that names the label's date; with --lost-zeros
+// each row that lost its zeros and has one reading gets its label's date;
+// the UTF-16 export reads as the UTF-8 one; the count of codes that lost
+// their zeros is what the table shows.
+TEST(Cli, ASpreadsheetsColumnKeptAsNumbers)
+{
+    const std::string sheets = std::string(HDSTAMP_FIXTURES) + "/sheets/";
+    const auto labels = table_rows(hdstamp({"--table", sheets + "date-codes.csv"}).out);
+    const Outcome plain = hdstamp({"--table", sheets + "date-codes-export.csv"});
+    const auto rows = table_rows(plain.out);
+    const auto read =
+        table_rows(hdstamp({"--table", "--lost-zeros", sheets + "date-codes-export.csv"}).out);
+    ASSERT_EQ(labels.size(), 301U);
+    ASSERT_EQ(rows.size(), labels.size());
+    ASSERT_EQ(read.size(), labels.size());
+    EXPECT_EQ(hdstamp({"--table", sheets + "date-codes-export.txt"}).out, plain.out);
+    std::size_t lost = 0;
+    std::size_t plainly = 0;
+    std::size_t may = 0;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string& date = labels[i][1];
+        const std::string& note = rows[i][2];
+        const bool changed = rows[i][0] != labels[i][0];
+        lost += changed ? 1U : 0U;
+        may += note.rfind("if its leading 0 was lost, ", 0) == 0 ? 1U : 0U;
+        plainly += note.find("with its leading") != std::string::npos ? 1U : 0U;
+        if (date.empty()) {
+            EXPECT_EQ(rows[i], labels[i]) << "row " << i + 1;
+            continue;
+        }
+        EXPECT_TRUE(rows[i][1] == date || note.find(" gives " + date) != std::string::npos)
+            << "row " << i + 1 << ": " << labels[i][0] << " as " << rows[i][0] << ": " << note;
+        if (changed && count_of(note, " gives ") == 1) {
+            EXPECT_EQ(read[i][1], date) << "row " << i + 1 << ": " << rows[i][0];
+        } else {
+            EXPECT_TRUE(read[i][1] == date ||
+                        read[i][2].find(" gives " + date) != std::string::npos)
+                << "row " << i + 1 << ": " << rows[i][0] << ": " << read[i][2];
+        }
+    }
+    EXPECT_GT(lost, 100U); // most of a column of these years changes
+    EXPECT_EQ(plain.err, lines(lost_zeros(sheets + "date-codes-export.csv",
+                                          static_cast<int>(plainly), static_cast<int>(may))));
+}
+
 } // namespace

@@ -326,14 +326,22 @@ let listed = null;
 const plural = (n, one, many) => `${n.toLocaleString('en')} ${n === 1 ? one : many}`;
 
 // The program's run over a list: its bytes as standard input, or an opened
-// file read under its own name, as `hdstamp OPTION -- NAME` reads it.
-function runOver(program, option, source) {
+// file read under its own name, as `hdstamp OPTION... -- NAME` reads it.
+// options: the mode (--table, --list) and its options (--lost-zeros).
+function runOver(program, options, source) {
   if (source.file) {
     // "-" would be standard input; "./-" is the file.
     const name = source.name === '-' ? './-' : source.name;
-    return run(program, [option, '--', name], '', { name: source.name, bytes: source.bytes });
+    return run(program, [...options, '--', name], '', { name: source.name, bytes: source.bytes });
   }
-  return run(program, [option], source.bytes);
+  return run(program, options, source.bytes);
+}
+
+// The program's count of codes that lost their leading zeros, from its
+// standard error: the words between "warning: " and "; --lost-zeros".
+function lostZerosSaid(err) {
+  const m = /^hdstamp: .*?: warning: (\d.*); --lost-zeros reads them with their zeros$/m.exec(err);
+  return m ? m[1] : null;
 }
 
 function showRows(rows) {
@@ -358,33 +366,55 @@ function showRefusals(refusals, count) {
     ? `and ${plural(count - shownRows, 'more refused line', 'more refused lines')}, in the table and in the refused lines' file.` : '';
 }
 
+// The answer to a list: its summary, refused lines, first rows and files.
+function showTable({ source, counts, rows, refusals }) {
+  $('list-summary').textContent = `${source.name}: ${plural(counts.lines, 'line', 'lines')}, `
+    + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, 'refused line', 'refused lines')}`
+    + `${counts.blank > 0 ? `, ${plural(counts.blank, 'blank line', 'blank lines')}` : ''}.`;
+  showRefusals(refusals, counts.refused);
+  showRows(rows);
+  $('list-table').hidden = counts.lines === 0;
+  $('list-more').textContent = counts.lines > shownRows
+    ? `The first ${plural(shownRows, 'line', 'lines')} of ${counts.lines.toLocaleString('en')}; all are in the table's download.` : '';
+  $('download-dates').disabled = counts.dates === 0;
+  $('copy-dates').disabled = counts.dates === 0;
+  $('download-refusals').disabled = counts.refused + counts.notes === 0;
+  $('copy-status').textContent = '';
+}
+
+// The choice between the codes as they stand and read with their zeros:
+// the program's count names them; the table, its downloads and its copy
+// follow the choice.
+function showLostZeros(said, chosen) {
+  $('lost-zeros').hidden = said === null;
+  $('lost-zeros-said').textContent = said === null ? '' : `${said}.`;
+  $('lost-zeros-choice').textContent = chosen ? 'Read them as they stand' : 'Read them with their zeros';
+  $('lost-zeros-choice').setAttribute('aria-pressed', chosen ? 'true' : 'false');
+  $('lost-zeros-shown').textContent = chosen
+    ? 'Shown: each code read with its zeros (hdstamp --table --lost-zeros).'
+    : 'Shown: each code as it stands (hdstamp --table).';
+}
+
 // source: { bytes, name, file } (file: an opened file, read by its name).
-function showList(program, source) {
+// lostZeros: read with --lost-zeros, the count of those that lost their
+// zeros kept from the run without it.
+function showList(program, source, lostZeros = false, said = null) {
   busy('list-answer', true);
-  const table = source.bytes.length === 0 ? null : runOver(program, '--table', source);
-  listed = table && { source, table, list: null, ...readTable(table.out) };
+  const options = lostZeros ? ['--table', '--lost-zeros'] : ['--table'];
+  const table = source.bytes.length === 0 ? null : runOver(program, options, source);
+  listed = table && {
+    source, table, list: null, lostZeros, said: lostZeros ? said : lostZerosSaid(table.err), ...readTable(table.out),
+  };
+  showLostZeros(listed?.said ?? null, lostZeros);
   $('list-result').hidden = listed === null;
-  if (listed !== null) {
-    const { counts, rows, refusals } = listed;
-    $('list-summary').textContent = `${source.name}: ${plural(counts.lines, 'line', 'lines')}, `
-      + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, 'refused line', 'refused lines')}`
-      + `${counts.blank > 0 ? `, ${plural(counts.blank, 'blank line', 'blank lines')}` : ''}.`;
-    showRefusals(refusals, counts.refused);
-    showRows(rows);
-    $('list-table').hidden = counts.lines === 0;
-    $('list-more').textContent = counts.lines > shownRows
-      ? `The first ${plural(shownRows, 'line', 'lines')} of ${counts.lines.toLocaleString('en')}; all are in the table's download.` : '';
-    $('download-dates').disabled = counts.dates === 0;
-    $('copy-dates').disabled = counts.dates === 0;
-    $('download-refusals').disabled = counts.refused + counts.notes === 0;
-    $('copy-status').textContent = '';
-  }
+  if (listed !== null) showTable(listed);
   busy('list-answer', false);
 }
 
 // --list's run over the same list, made when a button asks for it.
 function listRun(program) {
-  if (listed.list === null) listed.list = runOver(program, '--list', listed.source);
+  const options = listed.lostZeros ? ['--list', '--lost-zeros'] : ['--list'];
+  if (listed.list === null) listed.list = runOver(program, options, listed.source);
   return listed.list;
 }
 
@@ -453,15 +483,23 @@ function listenToPaste(list, showText, stopTimer) {
   });
 }
 
+// Each new list (typed, pasted, opened) takes a number: the reading of a
+// file answers only while no later list has come, so the last file chosen
+// is the one answered, under its own name.
+let listNumber = 0;
+
 // A file of codes is read here and never leaves the page; it does not
 // pass through the box. The program opens it by its own name.
 function listenToFiles(program, list, stopTimer) {
   const openFile = async (file) => {
+    const number = ++listNumber;
     busy('list-answer', true);
     stopTimer();
     list.value = '';
     showPile(`${file.name}, opened`);
-    showList(program, { name: file.name, bytes: new Uint8Array(await file.arrayBuffer()), file: true });
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (number !== listNumber) return;
+    showList(program, { name: file.name, bytes, file: true });
   };
   $('file').addEventListener('change', () => {
     const file = $('file').files[0];
@@ -484,7 +522,10 @@ function listenToList(program) {
   const list = $('list');
   let listTimer = 0;
   const stopTimer = () => clearTimeout(listTimer);
-  const showText = (name, text) => showList(program, { name, bytes: encoder.encode(text), file: false });
+  const showText = (name, text) => {
+    ++listNumber;
+    showList(program, { name, bytes: encoder.encode(text), file: false });
+  };
   const decodeBox = () => {
     stopTimer();
     showText('The list', list.value);
@@ -493,6 +534,7 @@ function listenToList(program) {
   // a drop: never the whole list at every keystroke. Typing into it starts
   // a new list in place of a pile.
   list.addEventListener('input', (e) => {
+    ++listNumber; // a file still being read is no longer the list
     stopTimer();
     showPile(null);
     busy('list-answer', true);
@@ -522,6 +564,9 @@ async function copy(text, what) {
 
 function listenToButtons(program) {
   const tsv = 'text/tab-separated-values';
+  $('lost-zeros-choice').addEventListener('click', () => {
+    if (listed) showList(program, listed.source, !listed.lostZeros, listed.said);
+  });
   $('download-table').addEventListener('click', () => {
     if (listed) download(listed.table.outBytes, 'hdstamp-table.tsv', tsv);
   });

@@ -459,6 +459,62 @@ describe('many codes', () => {
     }
   });
 
+  test('a column kept as numbers is counted, and read with its zeros on request', async () => {
+    const column = '7253\n1451\n224\n05062\n';
+    await paste(tab, '#list', column);
+    await settled();
+    const plain = hdstamp(['--table'], column);
+    const said = /warning: (.*); --lost-zeros reads them with their zeros\n$/.exec(plain.err)[1];
+    assert.equal(await tab.$eval('#lost-zeros-said', (p) => p.textContent), `${said}.`);
+    assert.equal(await tab.$eval('#lost-zeros', (d) => d.hidden), false);
+    assert.deepEqual(await downloaded('#download-table'), Buffer.from(plain.out));
+    for (const withZeros of [true, false]) {
+      await tab.click('#lost-zeros-choice');
+      await settled();
+      const options = withZeros ? ['--lost-zeros'] : [];
+      const table = nativeRun(['--table', ...options], column).stdout;
+      assert.deepEqual(await downloaded('#download-table'), table);
+      assert.deepEqual(await downloaded('#download-dates'), nativeRun(['--list', ...options], column).stdout);
+      assert.deepEqual(await rowsShown(), expectedRows(strict.decode(table)));
+      assert.equal(await tab.$eval('#lost-zeros-choice', (b) => b.getAttribute('aria-pressed')), String(withZeros));
+      // The count stays, so that the choice can be taken back.
+      assert.equal(await tab.$eval('#lost-zeros-said', (p) => p.textContent), `${said}.`);
+    }
+    await paste(tab, '#list', '05062\n');
+    await settled();
+    assert.equal(await tab.$eval('#lost-zeros', (d) => d.hidden), true);
+  });
+
+  test('of two files dropped at once, the later is answered, under its name', async () => {
+    await paste(tab, '#list', '');
+    await settled();
+    // The first is large, so that its reading ends last.
+    const first = `${'05062\n'.repeat(400000)}`;
+    const second = '9853\n12\n';
+    await tab.evaluate((one, two) => {
+      const drop = (file) => {
+        const data = new DataTransfer();
+        data.items.add(file);
+        document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+      };
+      window.hdstampFirst = new File([one], 'first.txt');
+      drop(window.hdstampFirst);
+      drop(new File([two], 'second.txt'));
+    }, first, second);
+    await waitFor('the second file\'s summary', answerBound,
+      () => document.getElementById('list-summary').textContent.startsWith('second.txt:'));
+    // The first file's bytes have been read by now (a later read of the
+    // same file has ended), and its answer is not shown.
+    await tab.evaluate(async () => {
+      await window.hdstampFirst.arrayBuffer();
+      await new Promise((done) => { setTimeout(done, 0); });
+    });
+    await settled();
+    assert.ok((await tab.$eval('#list-summary', (p) => p.textContent)).startsWith('second.txt: 2 lines'));
+    assert.deepEqual(await rowsShown(), expectedRows(tableOf(Buffer.from(second))));
+    assert.equal(await tab.$eval('#pile-name', (p) => p.textContent), 'second.txt, opened');
+  });
+
   test('a real paste of 100,000 codes is held, not laid out, and answered', async () => {
     const lines = Array.from({ length: 100000 }, (_, i) => (i % 100 === 99 ? 'n/a' :
       `${String((69 + (i % 57)) % 100).padStart(2, '0')}${String(i % 53).padStart(2, '0')}${i % 7}`));
