@@ -39,14 +39,14 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 # A million codes of every year field whose dates have been, from the
-# maker's first (fiscal 79 to 99 and 00 to 25), every week and day, YYWWD
-# and YYWD, one line in a hundred no code; and the same dates as date(1)
-# input.
+# maker's first (fiscal 80, begun in July 1979, to 99 and 00 to 25), every
+# week and day, YYWWD and YYWD, one line in a hundred no code; and the same
+# dates as date(1) input.
 awk 'BEGIN {
   srand(7)
   for (i = 0; i < 1000000; i++) {
     if (i % 100 == 99) { print "n/a"; continue }
-    yy = (79 + int(rand() * 47)) % 100; ww = int(rand() * 53); d = int(rand() * 7)
+    yy = (80 + int(rand() * 46)) % 100; ww = int(rand() * 53); d = int(rand() * 7)
     if (ww < 10 && rand() < 0.5) printf "%02d%d%d\n", yy, ww, d
     else printf "%02d%02d%d\n", yy, ww, d
   }

@@ -1,5 +1,7 @@
 #include "hdstamp/list.h"
 
+#include "hdstamp/cells.h"
+#include "hdstamp/escape.h"
 #include "hdstamp/lines.h"
 #include "hdstamp/messages.h"
 #include "hdstamp/read_code.h"
@@ -15,13 +17,21 @@ namespace hdstamp {
 
 namespace {
 
-// Answers a list's text, UTF-8 by now, line by line: each line's date, or
-// why it is refused.
-class list_reader {
+// Whether the list is read as a sheet's rows.
+bool reads_rows(const list_options& options) noexcept
+{
+    return options.column_number != 0 || !options.column_name.empty() || options.header_only;
+}
+
+// Answers a list's text, UTF-8 by now, line by line, or row by row for a
+// sheet: each line's date, or why it is refused.
+class list_reader final : public row_sink {
 public:
+    // line: max_line_length + 1 bytes; for a sheet, cell and replay too.
     list_reader(std::string_view name, std::FILE* out, std::FILE* err, const list_options& options,
-                char* line) noexcept
-        : name_(name), out_(out), err_(err), options_(options), line_(line)
+                char* line, char* cell, char* replay) noexcept
+        : name_(name), out_(out), err_(err), options_(options), line_(line), cell_(cell),
+          rows_(*this, line, replay, max_line_length)
     {
     }
 
@@ -29,6 +39,10 @@ public:
     // False once out has refused a write, when nothing more is taken.
     [[nodiscard]] bool feed(const char* at, std::size_t size) noexcept
     {
+        if (reads_rows(options_)) {
+            rows_.feed(at, size);
+            return !write_failed();
+        }
         const char* const end = at + size;
         while (at < end) {
             const auto* newline =
@@ -39,10 +53,7 @@ public:
                 break;
             }
             end_line();
-            if (std::ferror(out_) != 0) {
-                if (write_cause_ == 0) {
-                    write_cause_ = errno; // the reason, while it is still the write's
-                }
+            if (write_failed()) {
                 return false;
             }
             at = newline + 1;
@@ -54,14 +65,30 @@ public:
     // it is refused for that (its first such flaw), whatever else it holds.
     void flaw(refusal why) noexcept
     {
+        if (reads_rows(options_)) {
+            rows_.mark_flaw(static_cast<int>(why));
+            return;
+        }
         flaw_ = flaw_ == refusal::none ? why : flaw_;
         pending_ = true;
     }
+
+    // The cell of each row that is read, from 1, where --column gives its
+    // number.
+    void use_column(std::size_t column) noexcept { column_ = column; }
+
+    // Whether nothing more of the input is wanted: a sheet's header lacks
+    // its column, or it was all that was asked for.
+    [[nodiscard]] bool done() const noexcept { return rows_.stopped(); }
 
     // Ends the current line, if anything of it was read: the last line of
     // an input without its line end.
     void end_line() noexcept
     {
+        if (reads_rows(options_)) {
+            rows_.finish();
+            return;
+        }
         if (!pending_) {
             return;
         }
@@ -119,18 +146,165 @@ private:
         return reading.why;
     }
 
+    bool write_failed() noexcept
+    {
+        if (std::ferror(out_) == 0) {
+            return false;
+        }
+        if (write_cause_ == 0) {
+            write_cause_ = errno; // the reason, while it is still the write's
+        }
+        return true;
+    }
+
     void answer(std::string_view line) noexcept
     {
         code_reading reading{};
         reading.why = judge(line, reading);
-        errno = 0;
+        verdict v = decide(reading);
+        if (v.why == refusal::too_short || v.why == refusal::not_digits) {
+            // A row of a sheet pasted whole: say which cells it holds.
+            v.separator = choose_separator(line);
+            v.cell_count = v.separator == no_separator
+                               ? 1
+                               : split_cells(line, v.separator, nullptr, [](std::string_view) {});
+        }
+        tell(v);
+    }
+
+    // A row of a sheet: the header, or its cell answered as a line is.
+    void row(std::string_view row, unsigned long long line, int flaw) noexcept override
+    {
+        number_ = line;
+        flaw_ = static_cast<refusal>(flaw);
+        if (options_.header_only || (!header_read_ && !options_.column_name.empty())) {
+            if (row.find_first_not_of(" \t\r\v\f") == std::string_view::npos) {
+                if (!options_.header_only) {
+                    tell(verdict{}); // a blank line
+                }
+            } else if (options_.header_only) {
+                print_header(row);
+            } else {
+                read_header(row);
+            }
+            flaw_ = refusal::none;
+            return;
+        }
+        std::size_t index = 0;
+        std::string_view cell;
+        const std::size_t wanted = column_;
+        const std::size_t count =
+            row.empty() ? 0 : split_cells(row, rows_.separator(), cell_, [&](std::string_view c) {
+                cell = ++index == wanted ? c : cell;
+            });
+        if (row.empty() || count >= wanted) {
+            answer_cell(cell);
+        } else {
+            verdict v{};
+            v.why = refusal::no_cell;
+            v.cell_wanted = wanted;
+            v.cell_count = count;
+            tell(v);
+        }
+        flaw_ = refusal::none;
+    }
+
+    void refused_row(bool unclosed, std::string_view shown,
+                     unsigned long long line) noexcept override
+    {
+        number_ = line;
+        verdict v{};
+        v.why = unclosed ? refusal::unclosed_quote : refusal::too_long;
+        v.code = unclosed ? std::string_view() : strip_white_space(shown);
+        tell(v);
+    }
+
+    void answer_cell(std::string_view cell) noexcept
+    {
+        code_reading reading{};
+        reading.why = judge(cell, reading);
+        tell(decide(reading));
+    }
+
+    // The first row that is not blank names the column.
+    void read_header(std::string_view row) noexcept
+    {
+        header_read_ = true;
+        const std::string_view wanted = strip_white_space(options_.column_name);
+        std::size_t index = 0;
+        std::string_view found;
+        static_cast<void>(split_cells(row, rows_.separator(), cell_, [&](std::string_view c) {
+            ++index;
+            const std::string_view name = strip_white_space(c);
+            if (column_ == 0 && same_name(name, wanted)) {
+                column_ = index;
+                found = strip_code(c);
+                if (options_.table) {
+                    text_line line(out_);
+                    add_field(line, found);
+                    line.add("\t\tthe column's header\n");
+                    line.write();
+                }
+            }
+        }));
+        if (column_ == 0 && before_message()) {
+            refused_ = true;
+            print_no_column(err_, name_, options_.column_name, row, rows_.separator(), cell_);
+            rows_.stop();
+        }
+    }
+
+    // --header: each cell of the row, with its number.
+    void print_header(std::string_view row) noexcept
+    {
+        std::size_t index = 0;
+        static_cast<void>(split_cells(row, rows_.separator(), cell_, [&](std::string_view c) {
+            text_line line(out_);
+            line.add_number(static_cast<long long>(++index));
+            line.add('\t');
+            add_field(line, strip_code(c));
+            line.add('\n');
+            line.write();
+        }));
+        rows_.stop();
+    }
+
+    // Names equal with white space around both dropped, ASCII letters
+    // compared without case.
+    static bool same_name(std::string_view a, std::string_view b) noexcept
+    {
+        if (a.size() != b.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            const auto lower = [](char c) {
+                return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+            };
+            if (lower(a[i]) != lower(b[i])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    verdict decide(const code_reading& reading) const noexcept
+    {
         if (reading.why == refusal::none && reading.code.empty()) {
+            return verdict{}; // a blank line
+        }
+        return decide_code(reading, {options_.today, options_.lost_zeros});
+    }
+
+    // Writes what is said of a line or a row.
+    void tell(const verdict& v) noexcept
+    {
+        errno = 0;
+        if (v.why == refusal::none && v.code.empty()) {
             if (options_.table) {
-                print_table_line(out_, verdict{}); // a blank line
+                print_table_line(out_, v); // a blank line
             }
             return;
         }
-        const verdict v = decide_code(reading, {options_.today, options_.lost_zeros});
         refused_ = refused_ || v.why != refusal::none;
         if (!options_.lost_zeros) {
             plainly_lost_ += plainly_lost_zeros(v) ? 1U : 0U;
@@ -170,7 +344,11 @@ private:
     std::FILE* out_;
     std::FILE* err_;
     list_options options_;
-    char* line_;                    // max_line_length + 1 bytes
+    char* line_;             // max_line_length + 1 bytes
+    char* cell_;             // of a sheet: a quoted cell put together
+    row_reader rows_;        // of a sheet
+    std::size_t column_ = 0; // the cell read of a sheet's rows, from 1
+    bool header_read_ = false;
     std::size_t length_ = 0;        // of the current line, kept or not
     unsigned long long number_ = 0; // of the current line, from 1
     bool pending_ = false;          // something of the current line was read
@@ -374,7 +552,18 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
         print_file_error(err, name, ENOMEM);
         return list_outcome::some_refused;
     }
-    list_reader reader(name, out, err, options, line.get());
+    std::unique_ptr<char[]> cell;
+    std::unique_ptr<char[]> replay;
+    if (reads_rows(options)) {
+        cell.reset(new (std::nothrow) char[max_line_length + 1]);
+        replay.reset(new (std::nothrow) char[max_line_length + 1]);
+        if (!cell || !replay) {
+            print_file_error(err, name, ENOMEM);
+            return list_outcome::some_refused;
+        }
+    }
+    list_reader reader(name, out, err, options, line.get(), cell.get(), replay.get());
+    reader.use_column(options.column_number);
     text_decoder decoder(reader, wide.get());
     bool read_failed = false;
     int read_cause = 0;
@@ -393,7 +582,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
             read_cause = errno;
             break;
         }
-        if (!decoder.feed(chunk.get(), static_cast<std::size_t>(got))) {
+        if (!decoder.feed(chunk.get(), static_cast<std::size_t>(got)) || reader.done()) {
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "hdstamp/messages.h"
 
+#include "hdstamp/cells.h"
 #include "hdstamp/escape.h"
 #include "hdstamp/words.h"
 
@@ -54,7 +55,7 @@ void print_refusal(std::FILE* err, const origin& from, const verdict& v) noexcep
         break;
     }
     add_reason(line, v);
-    if (v.why == refusal::too_short) {
+    if (v.why == refusal::too_short || v.why == refusal::no_cell || has_cells_words(v)) {
         line.add("; hdstamp --help explains it");
     }
     line.add('\n');
@@ -122,6 +123,25 @@ void print_lost_zeros_summary(std::FILE* err, std::string_view file, unsigned lo
         line.add(" more of four digits may have");
     }
     line.add("; --lost-zeros reads them with their zeros\n");
+    line.write();
+}
+
+void print_no_column(std::FILE* err, std::string_view file, std::string_view name,
+                     std::string_view header, char separator, char* room) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: ");
+    add_escaped(line, file);
+    line.add(": no column ");
+    add_quoted(line, name);
+    line.add(" in its header: ");
+    bool first = true;
+    static_cast<void>(split_cells(header, separator, room, [&](std::string_view cell) {
+        line.add(first ? "" : ", ");
+        add_field(line, strip_code(cell));
+        first = false;
+    }));
+    line.add('\n');
     line.write();
 }
 

@@ -10,6 +10,7 @@
 #include "hdstamp/verdict.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -19,6 +20,28 @@ namespace {
 
 // The options of a list's mode, which stand right after it.
 constexpr std::string_view lost_zeros_option = "--lost-zeros";
+constexpr std::string_view column_option = "--column";
+
+bool is_mode_option(std::string_view argument) noexcept
+{
+    return argument == lost_zeros_option || argument == column_option;
+}
+
+// The number --column gives, from 1, or 0 where its value is a header's
+// name (not digits alone). Digits past any row's cells count as
+// SIZE_MAX: no row has that cell.
+std::size_t column_number(std::string_view value) noexcept
+{
+    if (value.empty() || first_non_digit(value) != value.size()) {
+        return 0;
+    }
+    std::size_t number = 0;
+    for (const char digit : value) {
+        const auto more = static_cast<std::size_t>(digit - '0');
+        number = number > (SIZE_MAX - more) / 10 ? SIZE_MAX : number * 10 + more;
+    }
+    return number;
+}
 
 // --list and --table: the codes of each file in turn, or of standard
 // input.
@@ -62,41 +85,85 @@ int run_list(int count, const char* const* files, const list_options& options, s
     return status;
 }
 
-// The mode's options after --list or --table (argv[first] on), each at
-// most once, up to "--" or the first other argument; then the files.
+// Whether value can follow --column: a number from 1, or a name.
+bool names_a_column(const char* value) noexcept
+{
+    if (value == nullptr || *value == '\0') {
+        return false;
+    }
+    const std::string_view text = value;
+    return first_non_digit(text) != text.size() || column_number(text) != 0;
+}
+
+// The mode's options after --list or --table (argv[2] on), each at most
+// once and in any order, up to "--" or the first other argument; then the
+// files. False, with the line that says so, for an option given twice or
+// without its value.
+bool read_mode_options(int argc, const char* const* argv, int& at, list_options& options,
+                       std::FILE* err) noexcept
+{
+    bool column = false;
+    for (; at < argc && argv[at] != nullptr; ++at) {
+        const std::string_view argument = argv[at];
+        if (argument == "--") {
+            ++at; // the files follow, whatever they are named
+            return true;
+        }
+        if (!is_mode_option(argument)) {
+            return true;
+        }
+        const bool again = argument == lost_zeros_option ? options.lost_zeros : column;
+        const bool valueless =
+            argument == column_option && !names_a_column(at + 1 < argc ? argv[at + 1] : nullptr);
+        if (again || valueless) {
+            print_misplaced_option(err, argument);
+            return false;
+        }
+        if (argument == lost_zeros_option) {
+            options.lost_zeros = true;
+            continue;
+        }
+        column = true;
+        const std::string_view value = argv[++at];
+        options.column_number = column_number(value);
+        options.column_name = options.column_number == 0 ? value : std::string_view();
+    }
+    return true;
+}
+
 int run_mode(bool table, int argc, const char* const* argv, std::FILE* out, std::FILE* err,
              long long today) noexcept
 {
     list_options options{table, today, false, same_file(out, err)};
     int at = 2;
-    for (; at < argc && argv[at] != nullptr; ++at) {
-        const std::string_view argument = argv[at];
-        if (argument == "--") {
-            ++at; // the files follow, whatever they are named
-            break;
-        }
-        if (argument != lost_zeros_option) {
-            break;
-        }
-        if (options.lost_zeros) {
-            print_misplaced_option(err, argument);
-            return 1;
-        }
-        options.lost_zeros = true;
+    if (!read_mode_options(argc, argv, at, options, err)) {
+        return 1;
     }
     return run_list(argc - at, argv + at, options, out, err);
 }
 
-// Whether a mode's option stands among the arguments after a code, where
-// it has no place.
-bool mode_option_after(int argc, const char* const* argv, int code_at) noexcept
+// --header [--] [FILE]: the first row's cells of FILE or standard input.
+int run_header(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept
+{
+    int at = 2;
+    if (at < argc && argv[at] != nullptr && std::string_view(argv[at]) == "--") {
+        ++at;
+    }
+    list_options options{true, 0, false, same_file(out, err)};
+    options.header_only = true;
+    return run_list(at < argc && argv[at] != nullptr ? 1 : 0, argv + at, options, out, err);
+}
+
+// The first of a mode's options among the arguments after a code, where
+// it has no place; empty where there is none.
+std::string_view mode_option_after(int argc, const char* const* argv, int code_at) noexcept
 {
     for (int i = code_at + 1; i < argc && argv[i] != nullptr; ++i) {
-        if (std::string_view(argv[i]) == lost_zeros_option) {
-            return true;
+        if (is_mode_option(argv[i])) {
+            return argv[i];
         }
     }
-    return false;
+    return {};
 }
 
 // The argument as a code: its report, with warnings after it (not on top
@@ -136,15 +203,17 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err, long 
             print_usage(out);
             return 1;
         }
-        if (mode_option_after(argc, argv, 2)) {
-            print_misplaced_option(err, lost_zeros_option);
+        if (const std::string_view misplaced = mode_option_after(argc, argv, 2);
+            !misplaced.empty()) {
+            print_misplaced_option(err, misplaced);
             return 1;
         }
         return run_code(read_operand(argv[2]), out, err, today);
     }
     if (reading.why != refusal::option) {
-        if (mode_option_after(argc, argv, 1)) {
-            print_misplaced_option(err, lost_zeros_option);
+        if (const std::string_view misplaced = mode_option_after(argc, argv, 1);
+            !misplaced.empty()) {
+            print_misplaced_option(err, misplaced);
             return 1;
         }
         return run_code(reading, out, err, today);
@@ -160,7 +229,10 @@ int run(int argc, const char* const* argv, std::FILE* out, std::FILE* err, long 
     if (option == "--list" || option == "--table") {
         return run_mode(option == "--table", argc, argv, out, err, today);
     }
-    if (option == lost_zeros_option) {
+    if (option == "--header") {
+        return run_header(argc, argv, out, err);
+    }
+    if (is_mode_option(option)) {
         print_misplaced_option(err, option);
         return 1;
     }

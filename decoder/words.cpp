@@ -1,5 +1,6 @@
 #include "hdstamp/words.h"
 
+#include "hdstamp/cells.h"
 #include "hdstamp/escape.h"
 
 namespace hdstamp {
@@ -111,7 +112,31 @@ void add_reason(text_line& line, const verdict& v) noexcept
     case refusal::odd_last_byte:
         line.add("not UTF-16 text: its last byte has no pair");
         break;
+    case refusal::unclosed_quote:
+        line.add("a double quote opened on this line is never closed");
+        break;
+    case refusal::no_cell:
+        line.add("no cell ");
+        line.add_number(static_cast<long long>(v.cell_wanted));
+        line.add(" in this row (it has ");
+        line.add_number(static_cast<long long>(v.cell_count));
+        line.add(")");
+        break;
     }
+    if (has_cells_words(v)) {
+        line.add("; the line holds ");
+        line.add_number(static_cast<long long>(v.cell_count));
+        line.add(v.separator == '\t'  ? " cells separated by tabs"
+                 : v.separator == ';' ? " cells separated by semicolons"
+                                      : " cells separated by commas");
+        line.add(": --column chooses one");
+    }
+}
+
+bool has_cells_words(const verdict& v) noexcept
+{
+    return v.separator != no_separator && v.cell_count > 1 &&
+           (v.why == refusal::too_short || v.why == refusal::not_digits);
 }
 
 bool has_label_words(const verdict& v) noexcept

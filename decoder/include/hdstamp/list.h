@@ -23,6 +23,14 @@ struct list_options {
                         // zeros: each is read as its one zero reading
     bool shared_output; // out and err are one file (same_file): out is
                         // flushed before each line on err
+    // --column: each input is a sheet (cells.h), and each row's cell of
+    // this number (from 1) or, where it is 0, of the header cell of this
+    // name is read as a line would be. Neither: lines are read.
+    std::size_t column_number = 0;
+    std::string_view column_name = {};
+    // --header: the cells of the first row that is not blank, one a line,
+    // and nothing more.
+    bool header_only = false;
 };
 
 // Reads codes from in, one a line, each with read_code as the command
@@ -46,6 +54,16 @@ struct list_options {
 // Either way, unless options.lost_zeros: after the last line, where some
 // code plainly lost its leading zeros, one line on err that counts them
 // (print_lost_zeros_summary).
+//
+// With a column (options.column_number or column_name), in is a sheet,
+// read row by row (row_reader), each row answered as its cell would be as
+// a line, named by the line it begins on; a row without that cell, or
+// whose quoted cell is never closed, is refused. Where the column is named,
+// the first row that is not blank is the header, which names the cell
+// (answered as such in a table, with nothing in a list); a header without
+// that name is said on err, and nothing more of in is read. A line refused
+// without a column as too short or not all digits says how many cells it
+// holds, where it holds a separator.
 //
 // Reading goes on after a refused line. A read error is named on err with
 // its reason. Stops at the first write error on out, which it leaves to

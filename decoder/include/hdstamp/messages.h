@@ -37,8 +37,14 @@ bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexce
 void print_lost_zeros_summary(std::FILE* err, std::string_view file, unsigned long long plain,
                               unsigned long long may) noexcept;
 
+// A header that has no cell of the name a list's --column asked for,
+// naming the header's cells (each as a table's code field shows a code).
+void print_no_column(std::FILE* err, std::string_view file, std::string_view name,
+                     std::string_view header, char separator, char* room) noexcept;
+
 // An unknown option; an option of a list's mode given where it does not
-// go (the option's name, such as "--lost-zeros").
+// go, twice, or without its value (the option's name, such as
+// "--lost-zeros").
 void print_unknown_option(std::FILE* err, std::string_view option) noexcept;
 void print_misplaced_option(std::FILE* err, std::string_view option) noexcept;
 

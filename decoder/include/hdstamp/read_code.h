@@ -75,6 +75,8 @@ enum class refusal {
     not_digits,       // a byte other than a digit in it (a line of a list)
     lone_surrogate,   // UTF-16 input with half a surrogate pair in the line
     odd_last_byte,    // UTF-16 input that ends with half a code unit
+    unclosed_quote,   // a sheet's row whose quoted cell is never closed
+    no_cell,          // a sheet's row without the cell asked for
 };
 
 struct code_reading {

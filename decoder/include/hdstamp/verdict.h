@@ -57,6 +57,13 @@ struct verdict {
     bool code_dated;
     bool code_inside;
     exact_date code_date;
+    // Of a sheet's row refused for refusal::no_cell, the cell asked for
+    // (from 1) and how many it has; of a list's line refused as too short
+    // or not all digits, how many cells it holds where it holds a
+    // separator, and that separator (no_separator where none).
+    std::size_t cell_wanted;
+    std::size_t cell_count;
+    char separator;
 };
 
 struct decide_options {

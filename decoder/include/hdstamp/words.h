@@ -23,8 +23,10 @@ void add_date(text_line& line, const exact_date& date) noexcept;
 
 // Why v is refused (v.why is not refusal::none), without the code before
 // it and without the help's place; for a code too short, what its zero
-// readings give.
+// readings give; for a line that holds a sheet's cells, how many, and
+// that --column chooses one (has_cells_words).
 void add_reason(text_line& line, const verdict& v) noexcept;
+[[nodiscard]] bool has_cells_words(const verdict& v) noexcept;
 
 // What of v no label carries: "week 99 and day 9, which no label carries
 // (weeks 0-53, days 0-7)", or "6 digits, which no label carries (4 or 5)".

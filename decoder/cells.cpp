@@ -1,0 +1,187 @@
+#include "hdstamp/cells.h"
+
+#include <algorithm>
+
+namespace hdstamp {
+
+namespace {
+
+// Whether row holds separator outside double quotes, a quote opening a
+// quoted cell only where a cell begins.
+bool holds_outside_quotes(std::string_view row, char separator) noexcept
+{
+    bool cell_begins = true;
+    bool quoted = false;
+    for (std::size_t at = 0; at < row.size(); ++at) {
+        const char c = row[at];
+        if (quoted) {
+            if (c == '"') {
+                if (at + 1 < row.size() && row[at + 1] == '"') {
+                    ++at;
+                } else {
+                    quoted = false;
+                }
+            }
+            continue;
+        }
+        if (c == separator) {
+            return true;
+        }
+        quoted = c == '"' && cell_begins;
+        cell_begins = false;
+    }
+    return false;
+}
+
+} // namespace
+
+char choose_separator(std::string_view row) noexcept
+{
+    for (const char separator : {'\t', ';', ','}) {
+        if (holds_outside_quotes(row, separator)) {
+            return separator;
+        }
+    }
+    return no_separator;
+}
+
+void row_reader::begin_row() noexcept
+{
+    if (!begun_) {
+        begun_ = true;
+        row_line_ = line_;
+    }
+}
+
+void row_reader::feed(const char* at, std::size_t size) noexcept
+{
+    for (const char* const end = at + size; at < end && !stopped_; ++at) {
+        take(*at);
+    }
+}
+
+void row_reader::take(char c) noexcept
+{
+    begin_row();
+    if (overlong_) {
+        // Refused already: read past up to its line end.
+        if (c == '\n') {
+            ++line_;
+            begun_ = false;
+            overlong_ = false;
+            size_ = 0;
+            flaw_ = 0;
+            cell_begins_ = true;
+        }
+        return;
+    }
+    if (quoted_ && quote_ending_) {
+        quote_ending_ = false;
+        if (c != '"') {
+            quoted_ = false; // that quote closed the cell
+        }
+    } else if (quoted_ && c == '"') {
+        quote_ending_ = true;
+    }
+    if (quoted_) {
+        line_ += c == '\n' ? 1 : 0;
+        row_[size_++] = c;
+        if (size_ > most_) {
+            give_up_quote();
+        }
+        return;
+    }
+    take_outside(c);
+}
+
+void row_reader::take_outside(char c) noexcept
+{
+    if (c == '\n') {
+        ++line_;
+        end_row();
+        return;
+    }
+    row_[size_++] = c;
+    if (size_ > most_) {
+        sink_.refused_row(false, {row_, size_}, row_line_);
+        overlong_ = true;
+        return;
+    }
+    if (separates(c)) {
+        cell_begins_ = true;
+        return;
+    }
+    if (c == '"' && cell_begins_) {
+        quoted_ = true;
+        quote_at_ = size_ - 1;
+    }
+    cell_begins_ = false;
+}
+
+void row_reader::end_row() noexcept
+{
+    std::size_t size = size_;
+    if (size > 0 && row_[size - 1] == '\r') {
+        --size;
+    }
+    const std::string_view row(row_, size);
+    if (!known_ && row.find_first_not_of(" \t\r\v\f") != std::string_view::npos) {
+        separator_ = choose_separator(row);
+        known_ = true;
+    }
+    const int flaw = flaw_;
+    const unsigned long long line = row_line_;
+    size_ = 0;
+    begun_ = false;
+    flaw_ = 0;
+    cell_begins_ = true;
+    sink_.row(row, line, flaw);
+}
+
+// The quoted cell that opened at quote_at_ is never closed: its row is
+// refused, and what came after the line that opened it is read again, the
+// quote now a plain character.
+void row_reader::give_up_quote() noexcept
+{
+    const std::string_view row(row_, size_);
+    const std::size_t line_end = row.find('\n', quote_at_);
+    unsigned long long opened_on = row_line_;
+    for (std::size_t at = row.find('\n'); at < quote_at_; at = row.find('\n', at + 1)) {
+        ++opened_on;
+    }
+    sink_.refused_row(true, {}, row_line_);
+    std::size_t again = 0;
+    if (line_end != std::string_view::npos) {
+        again = size_ - (line_end + 1);
+        std::copy(row_ + line_end + 1, row_ + size_, replay_);
+    }
+    size_ = 0;
+    begun_ = false;
+    quoted_ = false;
+    quote_ending_ = false;
+    cell_begins_ = true;
+    flaw_ = 0;
+    line_ = opened_on + 1;
+    // Fewer bytes than a row may hold, so they cannot give up a quote
+    // again before more input comes.
+    feed(replay_, again);
+}
+
+void row_reader::finish() noexcept
+{
+    while (!stopped_ && quoted_ && !quote_ending_) {
+        give_up_quote();
+    }
+    quoted_ = false;
+    quote_ending_ = false;
+    if (begun_ && !stopped_) {
+        if (overlong_) {
+            overlong_ = false;
+            begun_ = false;
+            return;
+        }
+        end_row();
+    }
+}
+
+} // namespace hdstamp

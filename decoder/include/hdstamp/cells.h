@@ -1,0 +1,165 @@
+// Reading a sheet's rows as delimited text: CSV with commas or semicolons,
+// or tab-separated text as a copied range is, with cells quoted as RFC
+// 4180 quotes them. Nothing here allocates: a row is read from the bytes
+// the caller holds, and a quoted cell is put together in the caller's
+// room.
+#ifndef HDSTAMP_CELLS_H
+#define HDSTAMP_CELLS_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace hdstamp {
+
+// A row whose cells are not separated: one cell.
+inline constexpr char no_separator = '\0';
+
+// Whether c may separate a sheet's cells: a tab, ';' or ','.
+constexpr bool may_separate(char c) noexcept
+{
+    return c == '\t' || c == ';' || c == ',';
+}
+
+// The separator of a row (its bytes without the line end): a tab where it
+// holds one outside double quotes, else ';' where it holds one, else ',',
+// else no_separator. A '"' opens a quoted cell only where a cell begins.
+[[nodiscard]] char choose_separator(std::string_view row) noexcept;
+
+// Calls visit(cell) for each cell of row in turn, separated by separator
+// (no_separator: the whole row is one cell), and returns how many there
+// are. A cell that begins with '"' is quoted: the quotes are not part of
+// it, "" within it is one '"', and what follows its closing quote up to the
+// separator is part of it; its text is put in room (row.size() bytes at
+// least) where the cell stands in row, so that the views given to visit
+// last while room is left alone. Where room is null, quoted cells are given
+// empty: they are only counted.
+template <typename Visit>
+std::size_t split_cells(std::string_view row, char separator, char* room, Visit&& visit) noexcept
+{
+    std::size_t count = 0;
+    std::size_t at = 0;
+    const std::size_t size = row.size();
+    for (;;) {
+        ++count;
+        if (at < size && row[at] == '"') {
+            char* const cell = room != nullptr ? room + at : nullptr;
+            std::size_t used = 0;
+            for (++at; at < size; ++at) {
+                if (row[at] == '"') {
+                    if (at + 1 < size && row[at + 1] == '"') {
+                        ++at; // "" is one quote
+                    } else {
+                        ++at; // the closing quote
+                        break;
+                    }
+                }
+                if (cell != nullptr) {
+                    cell[used] = row[at];
+                }
+                ++used;
+            }
+            for (; at < size && (separator == no_separator || row[at] != separator); ++at) {
+                if (cell != nullptr) {
+                    cell[used] = row[at];
+                }
+                ++used;
+            }
+            visit(std::string_view(cell, cell != nullptr ? used : 0));
+        } else {
+            std::size_t end = at;
+            while (end < size && (separator == no_separator || row[end] != separator)) {
+                ++end;
+            }
+            visit(std::string_view(row.data() + at, end - at));
+            at = end;
+        }
+        if (at >= size) {
+            return count;
+        }
+        ++at; // the separator
+    }
+}
+
+// What a row_reader gives: each row as it ends, or why a row is refused.
+class row_sink {
+public:
+    // A row, its bytes without the line end (a CR before the LF is
+    // dropped), which began on line from 1; flaw is refusal-free (0) or
+    // what the text's encoding said of it (list.h's refusal, as an int).
+    virtual void row(std::string_view row, unsigned long long line, int flaw) noexcept = 0;
+    // A row refused whole: its quoted cell never closed (unclosed), or it
+    // is longer than the most a row may be, of which shown is the start.
+    virtual void refused_row(bool unclosed, std::string_view shown,
+                             unsigned long long line) noexcept = 0;
+
+protected:
+    row_sink() = default;
+    row_sink(const row_sink&) = default;
+    row_sink& operator=(const row_sink&) = default;
+    ~row_sink() = default;
+};
+
+// A sheet's rows from its bytes as they come: rows end at a line end (LF or
+// CR LF) outside double quotes. The separator is chosen from the first row
+// that is not blank (choose_separator); until then a quote opens a quoted
+// cell at the start of a row or after a tab, ';' or ','. A row of more than
+// most bytes is refused; one whose quoted cell is still open at the end of
+// the input, or once the row passes most bytes, is refused as unclosed, and
+// reading starts again at the line after the one that opened the quote,
+// which is then a plain character: nothing is lost.
+class row_reader {
+public:
+    // row and replay each have room for most + 1 bytes.
+    row_reader(row_sink& sink, char* row, char* replay, std::size_t most) noexcept
+        : sink_(sink), row_(row), replay_(replay), most_(most)
+    {
+    }
+
+    void feed(const char* at, std::size_t size) noexcept;
+    // The end of the input: the last row, or what is left of it.
+    void finish() noexcept;
+    // The row being read cannot be text of its encoding (flaw, nonzero).
+    void mark_flaw(int flaw) noexcept
+    {
+        flaw_ = flaw_ == 0 ? flaw : flaw_;
+        begin_row();
+    }
+    // Takes no more rows: what comes is read past.
+    void stop() noexcept { stopped_ = true; }
+    [[nodiscard]] bool stopped() const noexcept { return stopped_; }
+    // The separator chosen, once a row that is not blank has ended.
+    [[nodiscard]] char separator() const noexcept { return separator_; }
+
+private:
+    void take(char c) noexcept;
+    void take_outside(char c) noexcept;
+    void begin_row() noexcept;
+    void end_row() noexcept;
+    void give_up_quote() noexcept;
+    [[nodiscard]] bool separates(char c) const noexcept
+    {
+        return known_ ? separator_ != no_separator && c == separator_ : may_separate(c);
+    }
+
+    row_sink& sink_;
+    char* row_;
+    char* replay_;
+    std::size_t most_;
+    std::size_t size_ = 0;            // of the row, kept (at most most_ + 1)
+    bool begun_ = false;              // something of the row has come
+    bool quoted_ = false;             // inside a quoted cell
+    bool quote_ending_ = false;       // a '"' inside it: its end or half of ""
+    bool cell_begins_ = true;         // the next byte begins a cell
+    bool overlong_ = false;           // refused as too long: read past
+    std::size_t quote_at_ = 0;        // where the open quote stands in row_
+    unsigned long long row_line_ = 0; // the line the row began on
+    unsigned long long line_ = 1;     // the line being read
+    char separator_ = no_separator;
+    bool known_ = false; // separator_ is chosen
+    int flaw_ = 0;
+    bool stopped_ = false;
+};
+
+} // namespace hdstamp
+
+#endif // HDSTAMP_CELLS_H
