@@ -162,6 +162,13 @@ void row_reader::give_up_quote() noexcept
     cell_begins_ = true;
     flaw_ = 0;
     line_ = opened_on + 1;
+    if (line_end == std::string_view::npos) {
+        // The rest of the line that opened it is still to come: read past.
+        line_ = opened_on;
+        begun_ = true;
+        overlong_ = true;
+        return;
+    }
     // Fewer bytes than a row may hold, so they cannot give up a quote
     // again before more input comes.
     feed(replay_, again);

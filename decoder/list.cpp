@@ -163,11 +163,12 @@ private:
         reading.why = judge(line, reading);
         verdict v = decide(reading);
         if (v.why == refusal::too_short || v.why == refusal::not_digits) {
-            // A row of a sheet pasted whole: say which cells it holds.
-            v.separator = choose_separator(line);
+            // A row of a sheet pasted whole: say which cells it holds
+            // (white space around the code separates nothing).
+            v.separator = choose_separator(v.code);
             v.cell_count = v.separator == no_separator
                                ? 1
-                               : split_cells(line, v.separator, nullptr, [](std::string_view) {});
+                               : split_cells(v.code, v.separator, nullptr, [](std::string_view) {});
         }
         tell(v);
     }

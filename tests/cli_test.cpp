@@ -516,7 +516,16 @@ TEST(Cli, ListRefusesWhatIsNotDigits)
         {"Date Code", "'Date Code': a date code is digits only; 'D' (byte 1) is not a digit"},
         {"n/a.", "'n/a.': a date code is digits only; 'n' (byte 1) is not a digit"},
         {"05 062", "'05 062': a date code is digits only; ' ' (byte 3) is not a digit"},
-        {"05062,9853", "'05062,9853': a date code is digits only; ',' (byte 6) is not a digit"},
+        // Cells of a sheet are said to be so.
+        {"05062,9853", "'05062,9853': a date code is digits only; ',' (byte 6) is not a digit; "
+                       "the line holds 2 cells separated by commas: --column chooses one; "
+                       "hdstamp --help explains it"},
+        {"05062;9853;x", "'05062;9853;x': a date code is digits only; ';' (byte 6) is not a "
+                         "digit; the line holds 3 cells separated by semicolons: --column "
+                         "chooses one; hdstamp --help explains it"},
+        {"1,2", "'1,2': a date code has at least four characters, YYWD or YYWWD; the line "
+                "holds 2 cells separated by commas: --column chooses one; hdstamp --help "
+                "explains it"},
         {"05062a", "'05062a': a date code is digits only; 'a' (byte 6) is not a digit"},
         {"-5062", "'-5062': a date code is digits only; '-' (byte 1) is not a digit"},
         {"05\r062", "'05\\x0d062': a date code is digits only; '\\x0d' (byte 3) is not a digit"},
@@ -1127,6 +1136,107 @@ TEST(Cli, ASpreadsheetsColumnKeptAsNumbers)
     EXPECT_GT(lost, 100U); // most of a column of these years changes
     EXPECT_EQ(plain.err, lines(lost_zeros(sheets + "date-codes-export.csv",
                                           static_cast<int>(plainly), static_cast<int>(may))));
+}
+
+// A whole sheet, as a real spreadsheet saves it with commas, semicolons,
+// tabs (a copied range) or as UTF-16: --column answers its date code
+// column, one line per row, the same for every form, and the same as the
+// column saved alone; --header names its cells.
+TEST(Cli, AColumnOfAWholeSheet)
+{
+    const std::string sheets = std::string(HDSTAMP_FIXTURES) + "/sheets/";
+    const Outcome column = hdstamp({"--table", sheets + "date-codes-export.csv"});
+    const std::string header = "Date Code\t\tthe column's header\n";
+    const std::string rest = column.out.substr(column.out.find('\n') + 1);
+    for (const char* form : {"inventory-comma.csv", "inventory-semicolon.csv", "inventory-tab.txt",
+                             "inventory-utf16.txt"}) {
+        const Outcome run = hdstamp({"--table", "--column", "Date Code", sheets + form});
+        EXPECT_EQ(run.out, lines(header) + rest) << form;
+        EXPECT_EQ(run.status, 1) << form; // a few rows hold no code
+        EXPECT_EQ(hdstamp({"--header", sheets + form}).out,
+                  lines("1\tSerial\n2\tModel\n3\tDate Code\n4\tNote\n"))
+            << form;
+        // By number, the header is a row like any other; a name is found
+        // without case or the white space around it.
+        EXPECT_EQ(hdstamp({"--table", "--column", "3", sheets + form}).out, column.out) << form;
+        EXPECT_EQ(hdstamp({"--table", "--column", " date CODE ", sheets + form}).out, run.out)
+            << form;
+        // With --lost-zeros, in either order.
+        EXPECT_EQ(hdstamp({"--table", "--column", "Date Code", "--lost-zeros", sheets + form}).out,
+                  hdstamp({"--table", "--lost-zeros", "--column", "Date Code", sheets + form}).out)
+            << form;
+    }
+}
+
+// The rows of a sheet as the CSV format defines them, each named by the
+// line it begins on; what no row can give is refused, and nothing is lost.
+TEST(Cli, ColumnReadsRowsAndSaysWhatIsMissing)
+{
+    const TempFile sheet("Serial,Date Code,Note\r\n"
+                         "5QM1,05062,\"ok, tested\"\r\n"
+                         "5QM2,\"9853\",\"two\nlines\"\r\n"
+                         "5QM3\r\n"
+                         "\r\n"
+                         "5QM4,7253,\"never closed\r\n"
+                         "5QM5,05062,x\r\n");
+    const TempFile other("Serial;Code\n5QM9;9853\n");
+    const std::string at = "hdstamp: " + sheet.path() + ":";
+    const Outcome list = hdstamp({"--list", "--column", "Date Code", sheet.path(), other.path()});
+    EXPECT_EQ(list.out, lines("05062\t2004-08-16\n9853\t1997-08-12\n05062\t2004-08-16\n"));
+    EXPECT_EQ(list.err,
+              lines(at + "5: no cell 2 in this row (it has 1); hdstamp --help explains it\n" + at +
+                    "7: a double quote opened on this line is never closed\n" + "hdstamp: " +
+                    other.path() + ": no column 'Date Code' in its header: Serial, Code\n"));
+    EXPECT_EQ(list.status, 1);
+    const Outcome table = hdstamp({"--table", "--column", "2", sheet.path()});
+    EXPECT_EQ(table.out,
+              lines("Date Code\t\ta date code is digits only; 'D' (byte 1) is not a digit\n"
+                    "05062\t2004-08-16\t\n9853\t1997-08-12\t\n"
+                    "\t\tno cell 2 in this row (it has 1)\n\t\t\n"
+                    "\t\ta double quote opened on this line is never closed\n"
+                    "05062\t2004-08-16\t\n"));
+    EXPECT_EQ(table.err, "");
+    // An empty input gives nothing; --header of a file that cannot be read
+    // fails.
+    EXPECT_EQ(hdstamp({"--table", "--column", "Date Code"}).out, "");
+    const Outcome missing = hdstamp({"--header", "/nonexistent/sheet.csv"});
+    EXPECT_EQ(missing.err, lines("hdstamp: /nonexistent/sheet.csv: No such file or directory\n"));
+    EXPECT_EQ(missing.status, 1);
+}
+
+// Without --column a line that holds a sheet's cells says so before the
+// advice; --column goes after a mode, once, with a value.
+TEST(Cli, ColumnIsAnOptionOfAListsMode)
+{
+    const TempFile range("5QM00000\tST3500418AS\t1203\tok\n");
+    EXPECT_EQ(hdstamp({"--list", range.path()}).err,
+              lines("hdstamp: " + range.path() +
+                    ":1: '5QM00000\\x09ST3500418AS\\x091203\\x09ok': a date code is digits only; "
+                    "'Q' (byte 2) is not a digit; the line holds 4 cells separated by tabs: "
+                    "--column chooses one; hdstamp --help explains it\n"));
+    EXPECT_EQ(hdstamp({"--table", range.path()}).out,
+              lines("5QM00000\\x09ST3500418AS\\x091203\\x09ok\t\ta date code is digits only; "
+                    "'Q' (byte 2) is not a digit; the line holds 4 cells separated by tabs: "
+                    "--column chooses one\n"));
+    EXPECT_EQ(hdstamp({"--table", "--column", "3", range.path()}).out,
+              lines("1203\t2011-07-05\tif its leading 0 was lost, 01203 gives 2000-11-21\n"));
+    const std::string misplaced =
+        "hdstamp: --column goes after --list or --table; hdstamp --help lists the options\n";
+    const std::vector<std::vector<std::string>> refused = {
+        {"--column", "3"},
+        {"05062", "--column", "3"},
+        {"--list", "--column"},
+        {"--list", "--column", "0", range.path()},
+        {"--list", "--column", "00", range.path()},
+        {"--list", "--column", "", range.path()},
+        {"--table", "--column", "2", "--column", "3", range.path()},
+    };
+    for (const auto& args : refused) {
+        const Outcome run = hdstamp(args);
+        EXPECT_EQ(run.err, lines(misplaced)) << args.size();
+        EXPECT_EQ(run.out, "") << args.size();
+        EXPECT_EQ(run.status, 1) << args.size();
+    }
 }
 
 } // namespace
