@@ -90,16 +90,17 @@ instructions_input=$work/numbers
 i_lost=$(instructions "$hdstamp" --table --lost-zeros)
 instructions_input=$work/codes
 
-# writes COMMAND...: the write calls COMMAND makes, as "to standard error,
-# in all", with standard input from $work/noisy and standard output and
-# error to files of their own.
-writes() {
+# traced COMMAND...: COMMAND under strace, its write calls in
+# $work/trace, with standard input from $work/noisy (the caller redirects
+# its output).
+traced() {
   "${run_env[@]}" strace -f -qq -e trace=write -o "$work/trace" "$@" < "$work/noisy" || [[ $? == 1 ]]
-  echo "$(grep -c 'write(2, ' "$work/trace") $(grep -c 'write(' "$work/trace")"
 }
-read -r w_apart _ < <(writes "$hdstamp" --list > "$work/out" 2> "$work/err")
+traced "$hdstamp" --list > "$work/out" 2> "$work/err"
+w_apart=$(grep -c 'write(2, ' "$work/trace")
 messages=$(wc -l < "$work/err")
-read -r _ w_merged < <(writes "$hdstamp" --list > "$work/merged" 2>&1)
+traced "$hdstamp" --list > "$work/merged" 2>&1
+w_merged=$(grep -c 'write(' "$work/trace")
 cpu() { # user and system seconds of COMMAND on the noisy list
   /usr/bin/time -o "$work/cpu" -f '%U %S' "$@" < "$work/noisy" > "$work/out" 2> "$work/err" || true
   awk '{ printf "%.2f", $1 + $2 }' "$work/cpu"

@@ -13,10 +13,11 @@ namespace {
 constexpr std::size_t shown_of_long_line = 64;
 
 // A list is answered a million lines at a time, so a code as labels print
-// it goes in as it is, not looked at byte by byte twice.
-void add_code(text_line& line, std::string_view code, bool field) noexcept
+// it, digits alone, goes in as it is, not looked at byte by byte again.
+void add_code(text_line& line, const verdict& v, bool field) noexcept
 {
-    if (is_plain(code)) {
+    const std::string_view code = v.code;
+    if ((v.non_digit == code.size() && code.size() <= text_line::capacity) || is_plain(code)) {
         std::memcpy(line.room(code.size()), code.data(), code.size());
         line.grow(code.size());
     } else if (field) {
@@ -35,21 +36,18 @@ void add_tab_and_date(text_line& line, const exact_date& date) noexcept
 
 } // namespace
 
-void print_list_line(std::FILE* out, std::string_view code, const exact_date& date) noexcept
+void add_list_line(text_line& line, const verdict& v) noexcept
 {
-    text_line line(out);
-    add_code(line, code, false);
-    add_tab_and_date(line, date);
+    add_code(line, v, false);
+    add_tab_and_date(line, v.date);
     line.add('\n');
-    line.write();
 }
 
-void print_table_line(std::FILE* out, const verdict& v) noexcept
+void add_table_line(text_line& line, const verdict& v) noexcept
 {
-    text_line line(out);
     if (v.why == refusal::none) {
         if (!v.code.empty()) {
-            add_code(line, v.code, true);
+            add_code(line, v, true);
             add_tab_and_date(line, v.date);
         } else {
             line.add('\t');
@@ -74,7 +72,6 @@ void print_table_line(std::FILE* out, const verdict& v) noexcept
         add_reason(line, v);
     }
     line.add('\n');
-    line.write();
 }
 
 } // namespace hdstamp

@@ -31,7 +31,7 @@ public:
     list_reader(std::string_view name, std::FILE* out, std::FILE* err, const list_options& options,
                 char* line, char* cell, char* replay) noexcept
         : name_(name), out_(out), err_(err), options_(options), line_(line), cell_(cell),
-          rows_(*this, line, replay, max_line_length)
+          rows_(*this, line, replay, max_line_length), lines_(out)
     {
     }
 
@@ -135,7 +135,7 @@ private:
         // that is said first; what begins as an option or is too short is
         // named as such; anything else that holds another byte is refused
         // for it, even where its fields would read.
-        if (first_non_digit(reading.code) < reading.code.size()) {
+        if (reading.non_digit < reading.code.size()) {
             if (std::memchr(reading.code.data(), '\0', reading.code.size()) != nullptr) {
                 return refusal::nul_byte;
             }
@@ -241,10 +241,8 @@ private:
                 column_ = index;
                 found = strip_code(c);
                 if (options_.table) {
-                    text_line line(out_);
-                    add_field(line, found);
-                    line.add("\t\tthe column's header\n");
-                    line.write();
+                    add_field(lines_, found);
+                    lines_.add("\t\tthe column's header\n");
                 }
             }
         }));
@@ -260,12 +258,10 @@ private:
     {
         std::size_t index = 0;
         static_cast<void>(split_cells(row, rows_.separator(), cell_, [&](std::string_view c) {
-            text_line line(out_);
-            line.add_number(static_cast<long long>(++index));
-            line.add('\t');
-            add_field(line, strip_code(c));
-            line.add('\n');
-            line.write();
+            lines_.add_number(static_cast<long long>(++index));
+            lines_.add('\t');
+            add_field(lines_, strip_code(c));
+            lines_.add('\n');
         }));
         rows_.stop();
     }
@@ -302,7 +298,7 @@ private:
         errno = 0;
         if (v.why == refusal::none && v.code.empty()) {
             if (options_.table) {
-                print_table_line(out_, v); // a blank line
+                add_line(v); // a blank line
             }
             return;
         }
@@ -313,13 +309,13 @@ private:
         }
         const origin from{name_, number_};
         if (options_.table) {
-            print_table_line(out_, v);
+            add_line(v);
         } else if (v.why != refusal::none) {
             if (before_message()) {
                 print_refusal(err_, from, v);
             }
         } else {
-            print_list_line(out_, v.code, v.date);
+            add_line(v);
             if (has_warnings(from, v) && before_message()) {
                 print_warnings(err_, from, v);
             }
@@ -327,6 +323,9 @@ private:
     }
 
 public:
+    // Writes the lines held: before a wait for input, and at the end.
+    void write_lines() noexcept { lines_.write(); }
+
     // After the input's last line: how many codes lost their zeros.
     void summarize() noexcept
     {
@@ -339,7 +338,24 @@ private:
     // What goes to err follows the lines before it on out where both are
     // one file, so that it keeps the input's order. False where that
     // flush failed: the write error is said instead.
-    bool before_message() noexcept { return !options_.shared_output || std::fflush(out_) == 0; }
+    bool before_message() noexcept
+    {
+        lines_.write();
+        return !options_.shared_output || std::fflush(out_) == 0;
+    }
+
+    // A line of the list or table, among the lines held for one write.
+    void add_line(const verdict& v) noexcept
+    {
+        if (options_.table) {
+            add_table_line(lines_, v);
+        } else {
+            add_list_line(lines_, v);
+        }
+        if (lines_.size() > text_line::capacity / 2) {
+            lines_.write();
+        }
+    }
 
     std::string_view name_;
     std::FILE* out_;
@@ -348,6 +364,7 @@ private:
     char* line_;             // max_line_length + 1 bytes
     char* cell_;             // of a sheet: a quoted cell put together
     row_reader rows_;        // of a sheet
+    text_line lines_;        // lines for out, held for one write
     std::size_t column_ = 0; // the cell read of a sheet's rows, from 1
     bool header_read_ = false;
     std::size_t length_ = 0;        // of the current line, kept or not
@@ -571,6 +588,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
     for (;;) {
         // What is answered goes out before the next wait for input, so a
         // program that writes a code and waits for its date gets it.
+        reader.write_lines();
         errno = 0;
         if (std::fflush(out) != 0) {
             *write_cause = errno;
@@ -590,6 +608,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
     if (std::ferror(out) == 0 && decoder.finish()) {
         reader.end_line();
     }
+    reader.write_lines();
     if (std::ferror(out) != 0) {
         *write_cause = reader.write_cause();
         return list_outcome::write_failed;

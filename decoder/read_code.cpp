@@ -149,7 +149,10 @@ constexpr int digits_value(std::string_view text) noexcept
 
 } // namespace
 
-std::optional<code_fields> cut_code(std::string_view code) noexcept
+namespace {
+
+// cut_code, for a code whose first byte other than a digit is known.
+std::optional<code_fields> cut_code_at(std::string_view code, std::size_t non_digit) noexcept
 {
     // The year is always two characters. Four-character codes leave out
     // the week's leading zero (YYWD); every other length is YYWWD with the
@@ -159,7 +162,7 @@ std::optional<code_fields> cut_code(std::string_view code) noexcept
     // A code as labels print it, digits alone, reads as its digits (a
     // list asks this a million times); anything else field by field.
     constexpr std::size_t most_plain = 9; // a day of 5 digits fits an int
-    if (code.size() >= 4 && code.size() <= most_plain && first_non_digit(code) == code.size()) {
+    if (code.size() >= 4 && code.size() <= most_plain && non_digit == code.size()) {
         return code_fields{digits_value(slice(code, 0, week_at)),
                            digits_value(slice(code, week_at, day_at)),
                            digits_value(slice(code, day_at, code.size()))};
@@ -171,6 +174,13 @@ std::optional<code_fields> cut_code(std::string_view code) noexcept
         return std::nullopt;
     }
     return code_fields{*year, *week, *day};
+}
+
+} // namespace
+
+std::optional<code_fields> cut_code(std::string_view code) noexcept
+{
+    return cut_code_at(code, first_non_digit(code));
 }
 
 std::size_t first_non_digit(std::string_view code) noexcept
@@ -197,10 +207,10 @@ namespace {
 // applied twice, which would drop a second pair of quotes.
 code_reading read_stripped(std::string_view code) noexcept
 {
-    code_reading reading{code, refusal::none, {}};
+    code_reading reading{code, refusal::none, {}, first_non_digit(code)};
     if (reading.code.size() < min_code_length) {
         reading.why = refusal::too_short;
-    } else if (const std::optional<code_fields> fields = cut_code(reading.code)) {
+    } else if (const std::optional<code_fields> fields = cut_code_at(code, reading.non_digit)) {
         reading.fields = *fields;
     } else {
         reading.why = refusal::day_out_of_range;
@@ -214,7 +224,7 @@ code_reading read_code(std::string_view typed) noexcept
 {
     const std::string_view code = strip_code(typed);
     if (looks_like_option(code)) {
-        return {code, refusal::option, {}};
+        return {code, refusal::option, {}, first_non_digit(code)};
     }
     return read_stripped(code);
 }

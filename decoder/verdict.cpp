@@ -103,7 +103,7 @@ verdict decide_code(const code_reading& reading, const decide_options& options) 
     v.code = reading.code;
     v.why = reading.why;
     v.fields = reading.fields;
-    v.non_digit = first_non_digit(v.code);
+    v.non_digit = reading.non_digit;
     if (may_lack_zeros(v.code, v.non_digit)) {
         read_zeros(v, options.today);
     }

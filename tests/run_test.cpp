@@ -89,7 +89,14 @@ TEST(ListLine, YearsOutsideFourDigitsAreSigned)
         {{7, 4, 9999}, "x\t9999-07-04\n"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(capture([&](std::FILE* out) { hdstamp::print_list_line(out, "x", c.date); }),
+        hdstamp::verdict v{};
+        v.code = "x";
+        v.date = c.date;
+        EXPECT_EQ(capture([&](std::FILE* out) {
+                      hdstamp::text_line line(out);
+                      hdstamp::add_list_line(line, v);
+                      line.write();
+                  }),
                   c.line);
     }
 }

@@ -20,7 +20,11 @@ constexpr long long aug_15_2004 = 12645; // the day before 05062's date
 std::string table_line(const char* code, long long today, bool lost_zeros = false)
 {
     const hdstamp::verdict v = hdstamp::decide_code(hdstamp::read_code(code), {today, lost_zeros});
-    return capture([&](std::FILE* out) { hdstamp::print_table_line(out, v); });
+    return capture([&](std::FILE* out) {
+        hdstamp::text_line line(out);
+        hdstamp::add_table_line(line, v);
+        line.write();
+    });
 }
 
 std::string argument_messages(const char* code, long long today)

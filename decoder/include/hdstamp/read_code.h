@@ -83,6 +83,7 @@ struct code_reading {
     std::string_view code; // the typed text without the white space around it
     refusal why;           // refusal::none when fields holds the code's fields
     code_fields fields;
+    std::size_t non_digit; // first_non_digit(code): asked once
 };
 
 // The one reader of typed codes, for the command line's argument and for

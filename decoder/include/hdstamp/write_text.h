@@ -65,6 +65,9 @@ public:
     // Writes what was added since the last write, in one call.
     void write() noexcept;
 
+    // The bytes added since the last write.
+    [[nodiscard]] std::size_t size() const noexcept { return size_; }
+
 private:
     std::FILE* out_;
     std::size_t size_ = 0; // [0, capacity]
