@@ -1239,4 +1239,19 @@ TEST(Cli, ColumnIsAnOptionOfAListsMode)
     }
 }
 
+// The help's, man page's and README's example of a whole sheet is what
+// the program does with it.
+TEST(Cli, WholeSheetExampleAgreesWithTheProgram)
+{
+    EXPECT_NE(hdstamp({"--help"}).out.find("hdstamp --table --column \"Date Code\" inventory.csv"),
+              std::string::npos);
+    const TempFile sheet("Serial,Model,Date Code,Note\n"
+                         "5QM00001,ST31000528AS,05062,\"ok, tested\"\n"
+                         "5QM00002,ST380011A,9853,\n");
+    EXPECT_EQ(hdstamp({"--header", sheet.path()}).out,
+              lines("1\tSerial\n2\tModel\n3\tDate Code\n4\tNote\n"));
+    EXPECT_EQ(hdstamp({"--table", "--column", "Date Code", sheet.path()}).out,
+              lines("Date Code\t\tthe column's header\n05062\t2004-08-16\t\n9853\t1997-08-12\t\n"));
+}
+
 } // namespace
