@@ -480,101 +480,273 @@ struct ModelList {
     std::string out, err, table, summary;
     bool refused = false;
 };
+// The list's answers so far, and its counts of codes that lost their
+// zeros.
+struct ModelState {
+    ModelList want;
+    unsigned long long plain = 0;
+    unsigned long long may = 0;
+};
+
+// A sheet's row as the CSV format defines it, by the model's own reading:
+// each cell's text, quotes taken off; the separator, where known, or else
+// any of a tab, ';' and ',' separates.
+std::vector<std::string> model_cells(const std::string& row, char separator)
+{
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    bool begins = true;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        const char c = row[i];
+        if (quoted) {
+            if (c == '"' && i + 1 < row.size() && row[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                cells.back() += c;
+            }
+            continue;
+        }
+        if (separator != '\0' && c == separator) {
+            cells.emplace_back();
+            begins = true;
+            continue;
+        }
+        if (c == '"' && begins) {
+            quoted = true;
+        } else {
+            cells.back() += c;
+        }
+        begins = false;
+    }
+    return cells;
+}
+
+// The separator of a row: the first of a tab, ';' and ',' that it holds
+// outside quotes, or none.
+char model_separator(const std::string& row)
+{
+    for (const char separator : {'\t', ';', ','}) {
+        if (model_cells(row, separator).size() > 1) {
+            return separator;
+        }
+    }
+    return '\0';
+}
+
+// What a line refused as too short or not all digits adds where it holds
+// a sheet's cells.
+std::string cells_note(const std::string& code, bool whole_line)
+{
+    const char separator = whole_line ? model_separator(code) : '\0';
+    if (separator == '\0') {
+        return "";
+    }
+    return "; the line holds " + std::to_string(model_cells(code, separator).size()) +
+           (separator == '\t'  ? " cells separated by tabs"
+            : separator == ';' ? " cells separated by semicolons"
+                               : " cells separated by commas") +
+           ": --column chooses one";
+}
+
+// What --list and --table give for one line (whole_line) or one cell of a
+// sheet's row, numbered number; flaw, where not null, is what its text's
+// encoding said of it.
+void model_line(ModelState& m, const std::string& line, unsigned long long number,
+                const std::string& path, const std::string* flaw, bool whole_line)
+{
+    const std::string at = "hdstamp: " + path + ":" + std::to_string(number) + ": ";
+    const std::string code = strip(line);
+    const auto refuse = [&](const std::string& quoted, const std::string& why,
+                            const std::string& advice = "") {
+        m.want.refused = true;
+        m.want.err.append(at).append(quoted).append(why).append(advice).append("\n");
+        m.want.table.append(field(code)).append("\t\t").append(why).append("\n");
+    };
+    if (flaw != nullptr) {
+        refuse("", *flaw);
+        return;
+    }
+    if (code.empty()) {
+        m.want.table += "\t\t\n";
+        return;
+    }
+    const std::string quoted = "'" + escaped(code) + "': ";
+    if (line.find('\0') != std::string::npos) {
+        refuse("", "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
+        return;
+    }
+    if (option_like(code)) {
+        refuse(quoted, "an option, not a date code");
+        return;
+    }
+    if (code.size() < 4) {
+        const ModelSaid said = model_said(code, std::nullopt);
+        m.plain += said.readings.empty() ? 0 : 1;
+        refuse(quoted,
+               too_short + (said.readings.empty() ? "" : "; " + said.readings_text) +
+                   cells_note(code, whole_line),
+               "; hdstamp --help explains it");
+        return;
+    }
+    if (const std::size_t bad = non_digit(code); bad != std::string::npos) {
+        const std::string note = cells_note(code, whole_line);
+        refuse(quoted,
+               "a date code is digits only; " + shown_byte(code, bad) + " (byte " +
+                   std::to_string(bad + 1) + ") is not a digit" + note,
+               note.empty() ? "" : "; hdstamp --help explains it");
+        return;
+    }
+    const std::optional<ModelFields> f = model_cut(code);
+    if (!f) {
+        refuse(escaped(code) + ": ", "day field out of range");
+        return;
+    }
+    const ModelDate date = model_date(f->yy, f->ww, f->d);
+    const ModelSaid said = model_said(code, f);
+    m.want.out += code + "\t" + date.iso + "\n";
+    std::vector<std::string> notes;
+    if (!said.label.empty()) {
+        m.want.err.append(at).append("warning: '").append(code).append("' has ");
+        m.want.err.append(said.label).append("\n");
+        notes.push_back(said.label);
+    }
+    if (date.place != Place::inside) {
+        m.want.err.append(at).append("warning: '").append(code).append("' gives ");
+        m.want.err.append(date.iso).append(", which is ");
+        m.want.err.append(window_words(date, said)).append("\n");
+        notes.push_back(window_words(date, said));
+        m.plain += said.readings.empty() ? 0 : 1;
+    } else if (!said.readings.empty()) {
+        notes.push_back("if its leading 0 was lost, " + said.readings[0].first + " gives " +
+                        said.readings[0].second);
+        ++m.may;
+    }
+    std::string note;
+    for (const std::string& n : notes) {
+        note += (note.empty() ? "" : "; ") + n;
+    }
+    m.want.table.append(code).append("\t").append(date.iso).append("\t").append(note);
+    m.want.table.append("\n");
+}
+
+std::string model_summary(const ModelState& m, const std::string& path)
+{
+    if (m.plain == 0) {
+        return "";
+    }
+    return "hdstamp: " + path + ": warning: " + std::to_string(m.plain) +
+           (m.plain == 1 ? " code looks like a number that lost its leading zeros"
+                         : " codes look like numbers that lost their leading zeros") +
+           " (05062 kept as 5062)" +
+           (m.may == 0 ? "" : ", and " + std::to_string(m.may) + " more of four digits may have") +
+           "; --lost-zeros reads them with their zeros\n";
+}
+
 ModelList model_list(const std::string& list, const std::string& path)
 {
-    ModelList want;
+    ModelState m;
     const ModelText text = model_text(list);
     std::size_t start = 0;
     unsigned long long number = 0;
-    unsigned long long plain = 0;
-    unsigned long long may = 0;
     while (start < text.utf8.size()) {
         std::size_t end = text.utf8.find('\n', start);
         end = end == std::string::npos ? text.utf8.size() : end;
         const std::string line = text.utf8.substr(start, end - start);
         start = end + 1;
         ++number;
-        const std::string at = "hdstamp: " + path + ":" + std::to_string(number) + ": ";
-        const std::string code = strip(line);
-        const auto refuse = [&](const std::string& quoted, const std::string& why,
-                                const std::string& advice = "") {
-            want.refused = true;
-            want.err.append(at).append(quoted).append(why).append(advice).append("\n");
-            want.table.append(field(code)).append("\t\t").append(why).append("\n");
-        };
         const auto flawed = std::find_if(text.flaws.begin(), text.flaws.end(),
                                          [number](const auto& f) { return f.first == number; });
-        if (flawed != text.flaws.end()) {
-            refuse("", flawed->second);
-            continue;
-        }
-        if (code.empty()) {
-            want.table += "\t\t\n";
-            continue;
-        }
-        const std::string quoted = "'" + escaped(code) + "': ";
-        if (line.find('\0') != std::string::npos) {
-            refuse("", "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
-            continue;
-        }
-        if (option_like(code)) {
-            refuse(quoted, "an option, not a date code");
-            continue;
-        }
-        if (code.size() < 4) {
-            const ModelSaid said = model_said(code, std::nullopt);
-            plain += said.readings.empty() ? 0 : 1;
-            refuse(quoted, too_short + (said.readings.empty() ? "" : "; " + said.readings_text),
-                   "; hdstamp --help explains it");
-            continue;
-        }
-        if (const std::size_t bad = non_digit(code); bad != std::string::npos) {
-            refuse(quoted, "a date code is digits only; " + shown_byte(code, bad) + " (byte " +
-                               std::to_string(bad + 1) + ") is not a digit");
-            continue;
-        }
-        const std::optional<ModelFields> f = model_cut(code);
-        if (!f) {
-            refuse(escaped(code) + ": ", "day field out of range");
-            continue;
-        }
-        const ModelDate date = model_date(f->yy, f->ww, f->d);
-        const ModelSaid said = model_said(code, f);
-        want.out += code + "\t" + date.iso + "\n";
-        std::vector<std::string> notes;
-        if (!said.label.empty()) {
-            want.err.append(at).append("warning: '").append(code).append("' has ");
-            want.err.append(said.label).append("\n");
-            notes.push_back(said.label);
-        }
-        if (date.place != Place::inside) {
-            want.err.append(at).append("warning: '").append(code).append("' gives ");
-            want.err.append(date.iso).append(", which is ");
-            want.err.append(window_words(date, said)).append("\n");
-            notes.push_back(window_words(date, said));
-            plain += said.readings.empty() ? 0 : 1;
-        } else if (!said.readings.empty()) {
-            notes.push_back("if its leading 0 was lost, " + said.readings[0].first + " gives " +
-                            said.readings[0].second);
-            ++may;
-        }
-        std::string note;
-        for (const std::string& n : notes) {
-            note += (note.empty() ? "" : "; ") + n;
-        }
-        want.table.append(code).append("\t").append(date.iso).append("\t").append(note);
-        want.table.append("\n");
+        model_line(m, line, number, path, flawed != text.flaws.end() ? &flawed->second : nullptr,
+                   true);
     }
-    if (plain != 0) {
-        want.summary =
-            "hdstamp: " + path + ": warning: " + std::to_string(plain) +
-            (plain == 1 ? " code looks like a number that lost its leading zeros"
-                        : " codes look like numbers that lost their leading zeros") +
-            " (05062 kept as 5062)" +
-            (may == 0 ? "" : ", and " + std::to_string(may) + " more of four digits may have") +
-            "; --lost-zeros reads them with their zeros\n";
+    m.want.summary = model_summary(m, path);
+    return m.want;
+}
+
+// What --column 2 gives for a sheet whose text is all text (no flaw of its
+// encoding): rows end at line ends outside quotes, a quote never closed
+// refuses its row and reading starts again after the line that opened it.
+ModelList model_sheet(const std::string& list, const std::string& path)
+{
+    ModelState m;
+    const std::string text = model_text(list).utf8;
+    char separator = '\0';
+    bool known = false;
+    std::size_t start = 0;
+    unsigned long long line = 1;
+    while (start < text.size()) {
+        bool quoted = false;
+        bool begins = true;
+        std::size_t quote_at = 0;
+        unsigned long long quote_line = line;
+        unsigned long long at_line = line;
+        std::size_t i = start;
+        for (; i < text.size(); ++i) {
+            const char c = text[i];
+            if (quoted) {
+                if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                    ++i;
+                } else if (c == '"') {
+                    quoted = false;
+                } else if (c == '\n') {
+                    ++at_line;
+                }
+                continue;
+            }
+            if (c == '\n') {
+                break;
+            }
+            const bool separates =
+                known ? separator != '\0' && c == separator : c == '\t' || c == ';' || c == ',';
+            if (separates) {
+                begins = true;
+                continue;
+            }
+            if (c == '"' && begins) {
+                quoted = true;
+                quote_at = i;
+                quote_line = at_line;
+            }
+            begins = false;
+        }
+        const std::string at = "hdstamp: " + path + ":" + std::to_string(line) + ": ";
+        if (quoted) {
+            const std::string why = "a double quote opened on this line is never closed";
+            m.want.refused = true;
+            m.want.err += at + why + "\n";
+            m.want.table += "\t\t" + why + "\n";
+            const std::size_t next = text.find('\n', quote_at);
+            start = next == std::string::npos ? text.size() : next + 1;
+            line = quote_line + 1;
+            continue;
+        }
+        std::string row = text.substr(start, i - start);
+        if (!row.empty() && row.back() == '\r') {
+            row.pop_back();
+        }
+        if (!known && row.find_first_not_of(" \t\r\v\f") != std::string::npos) {
+            separator = model_separator(row);
+            known = true;
+        }
+        const std::vector<std::string> cells =
+            row.empty() ? std::vector<std::string>{""} : model_cells(row, separator);
+        if (!row.empty() && cells.size() < 2) {
+            const std::string why =
+                "no cell 2 in this row (it has " + std::to_string(cells.size()) + ")";
+            m.want.refused = true;
+            m.want.err += at + why + "; hdstamp --help explains it\n";
+            m.want.table += "\t\t" + why + "\n";
+        } else {
+            model_line(m, row.empty() ? std::string() : cells[1], line, path, nullptr, false);
+        }
+        line = at_line + 1;
+        start = i + 1;
     }
-    return want;
+    m.want.summary = model_summary(m, path);
+    return m.want;
 }
 
 // What the program wrote and what the model wants are alike, beyond_chrono
@@ -601,9 +773,11 @@ bool alike(const std::string& got, const std::string& want)
     return g == got.size();
 }
 
+void check_run(const char* option, bool column, const char* path, const ModelList& want);
+
 // Runs the program with args on list, kept in a file of its own (the
 // fuzzer's own standard input must stay untouched), and checks it against
-// the model.
+// the model, as lines and as a sheet's second column.
 void check_list(const std::string& list)
 {
     char path[] = "/tmp/hdstamp-fuzz-list-XXXXXX";
@@ -611,12 +785,34 @@ void check_list(const std::string& list)
     check(fd >= 0);
     check(write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
     close(fd);
-    const ModelList want = model_list(list, path);
-    for (const char* option : {"--list", "--table"}) {
+    const ModelList lines = model_list(list, path);
+    // As a sheet, where its text has no flaw of its encoding and no row
+    // reaches the longest a row may be.
+    const bool sheet = model_text(list).flaws.empty() && list.size() < 100000;
+    const ModelList cells = sheet ? model_sheet(list, path) : ModelList{};
+    for (const bool column : {false, true}) {
+        if (column && !sheet) {
+            continue;
+        }
+        for (const char* option : {"--list", "--table"}) {
+            check_run(option, column, path, column ? cells : lines);
+        }
+    }
+    std::remove(path);
+}
+
+// Runs the program with option (and --column 2 where column) on the list
+// at path, and checks it against want.
+void check_run(const char* option, bool column, const char* path, const ModelList& want)
+{
+    {
         Captured out;
         Captured err;
-        const char* const argv[] = {"hdstamp", option, "--", path, nullptr};
-        const int status = hdstamp::run(4, argv, out.stream, err.stream, today_count());
+        const char* const plain[] = {"hdstamp", option, "--", path, nullptr};
+        const char* const by_column[] = {"hdstamp", option, "--column", "2", "--", path, nullptr};
+        const int status = column
+                               ? hdstamp::run(6, by_column, out.stream, err.stream, today_count())
+                               : hdstamp::run(4, plain, out.stream, err.stream, today_count());
         const std::string got_out = out.text();
         const std::string got_err = err.text();
         const bool table = std::strcmp(option, "--table") == 0;
@@ -627,7 +823,6 @@ void check_list(const std::string& list)
             check(alike(got_err, want.err + want.summary) && alike(got_out, want.out));
         }
     }
-    std::remove(path);
 }
 
 // Runs the program on typed as its argument, after "--" where
