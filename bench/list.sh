@@ -103,7 +103,7 @@ traced "$hdstamp" --list > "$work/merged" 2>&1
 w_merged=$(grep -c 'write(' "$work/trace")
 cpu() { # user and system seconds of COMMAND on the noisy list
   /usr/bin/time -o "$work/cpu" -f '%U %S' "$@" < "$work/noisy" > "$work/out" 2> "$work/err" || true
-  awk '{ printf "%.2f", $1 + $2 }' "$work/cpu"
+  tail -n 1 "$work/cpu" | awk '{ printf "%.2f", $1 + $2 }' 
 }
 cpu_list=$(cpu "${run_env[@]}" "$hdstamp" --list)
 cpu_table=$(cpu "${run_env[@]}" "$hdstamp" --table)

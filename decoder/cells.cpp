@@ -1,6 +1,8 @@
 #include "hdstamp/cells.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 namespace hdstamp {
 
@@ -55,8 +57,27 @@ void row_reader::begin_row() noexcept
 
 void row_reader::feed(const char* at, std::size_t size) noexcept
 {
-    for (const char* const end = at + size; at < end && !stopped_; ++at) {
-        take(*at);
+    const char* const end = at + size;
+    while (at < end && !stopped_) {
+        if (begun_ && !overlong_ && !quote_ending_) {
+            // The bytes up to the next quote or line end change nothing
+            // and go in whole: a sheet is read a million rows at a time.
+            const std::size_t room = most_ - size_;
+            const auto left = static_cast<std::size_t>(end - at);
+            const std::size_t span = left < room ? left : room;
+            const auto* quote = static_cast<const char*>(std::memchr(at, '"', span));
+            const char* const stop = quote != nullptr ? quote : at + span;
+            const auto* line_end = static_cast<const char*>(
+                std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
+            const char* const run = line_end != nullptr ? line_end : stop;
+            if (run != at) {
+                std::copy(at, run, row_ + size_);
+                size_ += static_cast<std::size_t>(run - at);
+                at = run;
+                continue;
+            }
+        }
+        take(*at++);
     }
 }
 
@@ -71,7 +92,6 @@ void row_reader::take(char c) noexcept
             overlong_ = false;
             size_ = 0;
             flaw_ = 0;
-            cell_begins_ = true;
         }
         return;
     }
@@ -101,21 +121,19 @@ void row_reader::take_outside(char c) noexcept
         end_row();
         return;
     }
+    // A quote opens a quoted cell where a cell begins: at the start of the
+    // row or after a separator.
+    const bool cell_begins = size_ == 0 || separates(row_[size_ - 1]);
     row_[size_++] = c;
     if (size_ > most_) {
         sink_.refused_row(false, {row_, size_}, row_line_);
         overlong_ = true;
         return;
     }
-    if (separates(c)) {
-        cell_begins_ = true;
-        return;
-    }
-    if (c == '"' && cell_begins_) {
+    if (c == '"' && cell_begins) {
         quoted_ = true;
         quote_at_ = size_ - 1;
     }
-    cell_begins_ = false;
 }
 
 void row_reader::end_row() noexcept
@@ -134,7 +152,6 @@ void row_reader::end_row() noexcept
     size_ = 0;
     begun_ = false;
     flaw_ = 0;
-    cell_begins_ = true;
     sink_.row(row, line, flaw);
 }
 
@@ -159,7 +176,6 @@ void row_reader::give_up_quote() noexcept
     begun_ = false;
     quoted_ = false;
     quote_ending_ = false;
-    cell_begins_ = true;
     flaw_ = 0;
     line_ = opened_on + 1;
     if (line_end == std::string_view::npos) {

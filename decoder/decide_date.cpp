@@ -60,14 +60,18 @@ long long decide_day_count(int year_field, int week_field, int day_field) noexce
     return saturday + static_cast<long long>(week_field) * 7 + day_field;
 }
 
-exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept
+exact_date date_from_day_count(long long days) noexcept
 {
     // Within about 5.9 million years of 1968-2067, so civil_from_days
     // always succeeds.
     exact_date date{};
-    static_cast<void>(civil_from_days(decide_day_count(year_field, week_field, day_field),
-                                      &date.month, &date.day, &date.year));
+    static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
     return date;
+}
+
+exact_date decide_exact_date(int year_field, int week_field, int day_field) noexcept
+{
+    return date_from_day_count(decide_day_count(year_field, week_field, day_field));
 }
 
 long long today_from_clock() noexcept

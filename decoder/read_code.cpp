@@ -77,6 +77,13 @@ constexpr std::size_t space_before(std::string_view text, std::size_t end) noexc
 
 std::string_view strip_white_space(std::string_view typed) noexcept
 {
+    // A code as a list holds it, nothing around it: asked a million times.
+    const auto plain = [](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80;
+    };
+    if (!typed.empty() && plain(typed.front()) && plain(typed.back())) {
+        return typed;
+    }
     std::size_t begin = 0;
     while (begin < typed.size()) {
         const std::size_t size = space_at(typed, begin);

@@ -1,7 +1,5 @@
 #include "hdstamp/verdict.h"
 
-#include "hdstamp/calendar.h"
-
 namespace hdstamp {
 
 namespace {
@@ -35,13 +33,6 @@ constexpr bool label_carries(const code_fields& f) noexcept
            f.day_field <= last_label_day;
 }
 
-exact_date date_of(long long days) noexcept
-{
-    exact_date date{};
-    static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
-    return date;
-}
-
 // The zero readings of code (may_lack_zeros holds): padded to four
 // characters and to five, each kept where a label carries it and its date
 // lies inside the window.
@@ -67,7 +58,8 @@ void read_zeros(verdict& v, long long today) noexcept
             (v.zero_count == 1 && days == kept_days)) {
             continue;
         }
-        z.date = date_of(days);
+        z.fields = *f;
+        z.days = days;
         kept_days = days;
         v.zeros[v.zero_count++] = z;
     }
@@ -91,7 +83,7 @@ void date_code(verdict& v, long long today) noexcept
 {
     const code_fields& f = v.fields;
     const long long days = decide_day_count(f.year_field, f.week_field, f.day_field);
-    v.date = date_of(days);
+    v.date = date_from_day_count(days);
     v.place = place_of(days, today);
 }
 
@@ -110,16 +102,18 @@ verdict decide_code(const code_reading& reading, const decide_options& options) 
     if (options.lost_zeros && v.zero_count == 1 &&
         (v.why == refusal::none || v.why == refusal::too_short)) {
         if (v.why == refusal::none) {
-            date_code(v, options.today);
+            // What the code gives as it stands is named where it may be
+            // a label's date.
+            const code_fields& f = v.fields;
+            const long long days = decide_day_count(f.year_field, f.week_field, f.day_field);
             v.code_dated = true;
-            v.code_inside = v.place == window_place::inside;
-            v.code_date = v.date;
+            v.code_inside = place_of(days, options.today) == window_place::inside;
+            v.code_date = v.code_inside ? date_from_day_count(days) : exact_date{};
         }
         const zero_reading& z = v.zeros[0];
-        const std::optional<code_fields> f = cut_code({z.code, z.size});
         v.why = refusal::none;
-        v.fields = *f; // it was cut when it was read
-        v.date = z.date;
+        v.fields = z.fields;
+        v.date = date_from_day_count(z.days);
         v.place = window_place::inside;
         v.read_with_zeros = true;
         return v;

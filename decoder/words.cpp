@@ -5,16 +5,32 @@
 
 namespace hdstamp {
 
+namespace {
+
+// The two digits of each number from 0 to 99: a date is four pairs.
+constexpr char digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233"
+    "34353637383940414243444546474849505152535455565758596061626364656667"
+    "6869707172737475767778798081828384858687888990919293949596979899";
+
+// Puts value (0 to 99) as two digits at text.
+void put_pair(char* text, unsigned value) noexcept
+{
+    text[0] = digit_pairs[2 * value];
+    text[1] = digit_pairs[2 * value + 1];
+}
+
+} // namespace
+
 std::size_t put_date(char* text, const exact_date& date) noexcept
 {
     std::size_t used = 0;
     if (date.year >= 0 && date.year <= 9999) {
-        // Four digits, the year of nearly every line of a list, by hand.
+        // Four digits, the year of nearly every line of a list.
         const auto year = static_cast<unsigned>(date.year);
-        text[used++] = static_cast<char>('0' + year / 1000);
-        text[used++] = static_cast<char>('0' + year / 100 % 10);
-        text[used++] = static_cast<char>('0' + year / 10 % 10);
-        text[used++] = static_cast<char>('0' + year % 10);
+        put_pair(text, year / 100);
+        put_pair(text + 2, year % 100);
+        used = 4;
     } else {
         // A sign and at least four digits; |INT_MIN| fits unsigned.
         text[used++] = date.year < 0 ? '-' : '+';
@@ -34,13 +50,11 @@ std::size_t put_date(char* text, const exact_date& date) noexcept
         }
     }
     // A month and a day of two digits each.
-    text[used++] = '-';
-    text[used++] = static_cast<char>('0' + date.month / 10);
-    text[used++] = static_cast<char>('0' + date.month % 10);
-    text[used++] = '-';
-    text[used++] = static_cast<char>('0' + date.day / 10);
-    text[used++] = static_cast<char>('0' + date.day % 10);
-    return used;
+    text[used] = '-';
+    put_pair(text + used + 1, static_cast<unsigned>(date.month));
+    text[used + 3] = '-';
+    put_pair(text + used + 4, static_cast<unsigned>(date.day));
+    return used + 6;
 }
 
 void add_date(text_line& line, const exact_date& date) noexcept
@@ -61,7 +75,7 @@ void add_zero_readings(text_line& line, const verdict& v) noexcept
         line.add(i == 0 ? "" : ", or ");
         line.add({z.code, z.size});
         line.add(" gives ");
-        add_date(line, z.date);
+        add_date(line, date_from_day_count(z.days));
     }
 }
 
@@ -185,7 +199,7 @@ void add_note(text_line& line, const verdict& v) noexcept
         line.add(z.zeros == 1 ? ", its leading 0 lost" : ", its leading zeros lost");
         if (v.code_dated && v.code_inside) {
             line.add("; as it stands, ");
-            add_field(line, v.code);
+            line.add(v.code); // digits alone
             line.add(" gives ");
             add_date(line, v.code_date);
         }
@@ -202,7 +216,7 @@ void add_note(text_line& line, const verdict& v) noexcept
         line.add(label ? "; if its leading 0 was lost, " : "if its leading 0 was lost, ");
         line.add({v.zeros[0].code, v.zeros[0].size});
         line.add(" gives ");
-        add_date(line, v.zeros[0].date);
+        add_date(line, date_from_day_count(v.zeros[0].days));
     }
 }
 

@@ -66,10 +66,9 @@ std::size_t split_cells(std::string_view row, char separator, char* room, Visit&
             }
             visit(std::string_view(cell, cell != nullptr ? used : 0));
         } else {
-            std::size_t end = at;
-            while (end < size && (separator == no_separator || row[end] != separator)) {
-                ++end;
-            }
+            const std::size_t found =
+                separator == no_separator ? std::string_view::npos : row.find(separator, at);
+            const std::size_t end = found == std::string_view::npos ? size : found;
             visit(std::string_view(row.data() + at, end - at));
             at = end;
         }
@@ -149,7 +148,6 @@ private:
     bool begun_ = false;              // something of the row has come
     bool quoted_ = false;             // inside a quoted cell
     bool quote_ending_ = false;       // a '"' inside it: its end or half of ""
-    bool cell_begins_ = true;         // the next byte begins a cell
     bool overlong_ = false;           // refused as too long: read past
     std::size_t quote_at_ = 0;        // where the open quote stands in row_
     unsigned long long row_line_ = 0; // the line the row began on

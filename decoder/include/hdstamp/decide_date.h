@@ -52,6 +52,9 @@ struct exact_date {
 // names on the real calendar, as decide_exact_date gives it.
 [[nodiscard]] long long decide_day_count(int year_field, int week_field, int day_field) noexcept;
 
+// The date of a day count from 1970-01-01 that decide_day_count gave.
+[[nodiscard]] exact_date date_from_day_count(long long days) noexcept;
+
 // Today as a day count from 1970-01-01 (days_from_civil's), by the
 // system's clock in UTC; the largest long long where the clock cannot be
 // read, so that no date is then still to come. Read once, by the entry.

@@ -24,9 +24,10 @@ inline constexpr long long window_begins = 3287;
 // code of four or five characters.
 struct zero_reading {
     char code[5];
-    std::size_t size;  // [4, 5]
-    std::size_t zeros; // [1, 4]: the 0s put before the code
-    exact_date date;   // inside the window
+    std::size_t size;   // [4, 5]
+    std::size_t zeros;  // [1, 4]: the 0s put before the code
+    code_fields fields; // of code
+    long long days;     // its date (date_from_day_count), inside the window
 };
 
 struct verdict {
