@@ -17,7 +17,10 @@
 #     standard output's, and the CPU time against --table on the same
 #     input;
 #   - --table --lost-zeros on a million codes of a column kept as numbers
-#     (their leading zeros dropped): at most 2x the floor's instructions.
+#     (their leading zeros dropped): at most 2x the floor's instructions;
+#   - --table --column 3 on a million-row sheet of four columns, quoted as
+#     a spreadsheet writes it, against the floor on the same bytes: shown
+#     with its goal of 2x, which it does not meet yet, and fails nothing.
 #
 # Usage: bench/list.sh [BUILD_DIR]   (default build/default)
 # Needs valgrind, strace and GNU time (/usr/bin/time); writes only in a
@@ -59,6 +62,9 @@ awk 'BEGIN {
   split("12 n/a 7253 61062 05990", kinds, " ")
   for (i = 0; i < 1000000; i++) print kinds[i % 5 + 1]
 }' > "$work/noisy"
+# A sheet of four columns holding those codes, its text cells quoted as a
+# spreadsheet saves them.
+awk '{ printf "\"5QM%06d\",\"ST3500418AS\",%s,\"ok, tested\"\n", NR, $0 }' "$work/codes" > "$work/sheet"
 # A column kept as numbers: the codes above without their leading zeros.
 sed 's/^0*\([0-9]\)/\1/' "$work/codes" > "$work/numbers"
 
@@ -88,6 +94,9 @@ i_merged=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log")
 
 instructions_input=$work/numbers
 i_lost=$(instructions "$hdstamp" --table --lost-zeros)
+instructions_input=$work/sheet
+i_column=$(instructions "$hdstamp" --table --column 3)
+i_sheet_floor=$(instructions "$floor")
 instructions_input=$work/codes
 
 # traced COMMAND...: COMMAND under strace, its write calls in
@@ -124,7 +133,9 @@ printf '  %-46s %12s\n' "instructions, hdstamp --list" "$i_hdstamp" \
   "instructions, hdstamp --table" "$i_table" \
   "instructions, hdstamp --list > file 2>&1" "$i_merged" \
   "instructions, floor (read, write back, stdio)" "$i_floor"
-printf '  %-46s %12s\n' "instructions, --table --lost-zeros, numbers" "$i_lost"
+printf '  %-46s %12s\n' "instructions, --table --lost-zeros, numbers" "$i_lost" \
+  "instructions, --table --column 3, a sheet" "$i_column" \
+  "instructions, floor, the same sheet" "$i_sheet_floor"
 echo "A million lines, each refused or warned ($messages messages):"
 printf '  %-46s %12s\n' "writes to standard error, 2> file" "$w_apart" \
   "writes in all, > file 2>&1" "$w_merged"
@@ -151,6 +162,9 @@ cost=$(ratio "$i_merged" "$i_floor")
 goal "instructions, --list 2>&1 / floor (at most 2x)" "${cost}x" "$cost <= 2"
 cost=$(ratio "$i_lost" "$i_floor")
 goal "instructions, --table --lost-zeros / floor (at most 2x)" "${cost}x" "$cost <= 2"
+cost=$(ratio "$i_column" "$i_sheet_floor")
+printf '  %-46s %12s  %s\n' "instructions, --column 3 / floor (goal 2x)" "${cost}x" \
+  "$(awk "BEGIN { print ($cost <= 2) ? \"ok\" : \"not met yet: shown, fails nothing\" }")"
 per=$(ratio "$w_apart" "$messages")
 goal "writes per message, 2> file (at most 1)" "$per" "$per <= 1"
 per=$(ratio "$w_merged" "$messages")

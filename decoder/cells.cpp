@@ -47,11 +47,27 @@ char choose_separator(std::string_view row) noexcept
     return no_separator;
 }
 
+void row_reader::sort_bytes() noexcept
+{
+    for (unsigned char& kind : kinds_) {
+        kind = 0;
+    }
+    kinds_[static_cast<unsigned char>('\n')] = stop_kind;
+    kinds_[static_cast<unsigned char>('"')] = stop_kind;
+    for (const char c : {'\t', ';', ','}) {
+        if (separates(c)) {
+            kinds_[static_cast<unsigned char>(c)] = separator_kind;
+        }
+    }
+}
+
 void row_reader::begin_row() noexcept
 {
     if (!begun_) {
         begun_ = true;
         row_line_ = line_;
+        cell_ = {known_, 1, 0, 0};
+        cell_begin_ = 0;
     }
 }
 
@@ -60,19 +76,36 @@ void row_reader::feed(const char* at, std::size_t size) noexcept
     const char* const end = at + size;
     while (at < end && !stopped_) {
         if (begun_ && !overlong_ && !quote_ending_) {
-            // The bytes up to the next quote or line end change nothing
-            // and go in whole: a sheet is read a million rows at a time.
+            // The bytes up to the next quote or line end go in whole, the
+            // cells they end counted as they go: a sheet is read a million
+            // rows at a time.
             const std::size_t room = most_ - size_;
             const auto left = static_cast<std::size_t>(end - at);
-            const std::size_t span = left < room ? left : room;
-            const auto* quote = static_cast<const char*>(std::memchr(at, '"', span));
-            const char* const stop = quote != nullptr ? quote : at + span;
-            const auto* line_end = static_cast<const char*>(
-                std::memchr(at, '\n', static_cast<std::size_t>(stop - at)));
-            const char* const run = line_end != nullptr ? line_end : stop;
+            const char* const stop = at + (left < room ? left : room);
+            const char* run = at;
+            char* const row = row_;
+            std::size_t kept = size_;
+            if (quoted_) {
+                for (char c = 0; run < stop && (c = *run) != '"' && c != '\n'; ++run) {
+                    row[kept++] = c;
+                }
+            } else {
+                // One look at a table per byte: a line end, a quote, or a
+                // separator (the row's, or any where none is chosen yet).
+                for (; run < stop; ++run) {
+                    const char c = *run;
+                    const unsigned char kind = kinds_[static_cast<unsigned char>(c)];
+                    if (kind != 0) {
+                        if (kind != separator_kind) {
+                            break;
+                        }
+                        end_cell(kept);
+                    }
+                    row[kept++] = c;
+                }
+            }
+            size_ = kept;
             if (run != at) {
-                std::copy(at, run, row_ + size_);
-                size_ += static_cast<std::size_t>(run - at);
                 at = run;
                 continue;
             }
@@ -124,6 +157,9 @@ void row_reader::take_outside(char c) noexcept
     // A quote opens a quoted cell where a cell begins: at the start of the
     // row or after a separator.
     const bool cell_begins = size_ == 0 || separates(row_[size_ - 1]);
+    if (separates(c)) {
+        end_cell(size_);
+    }
     row_[size_++] = c;
     if (size_ > most_) {
         sink_.refused_row(false, {row_, size_}, row_line_);
@@ -146,13 +182,20 @@ void row_reader::end_row() noexcept
     if (!known_ && row.find_first_not_of(" \t\r\v\f") != std::string_view::npos) {
         separator_ = choose_separator(row);
         known_ = true;
+        sort_bytes();
     }
     const int flaw = flaw_;
     const unsigned long long line = row_line_;
+    wanted_cell cell = cell_;
+    if (cell.count == wanted_) {
+        cell.begin = cell_begin_;
+        cell.end = size;
+    }
+    cell.count = cell.count < wanted_ ? cell.count : wanted_;
     size_ = 0;
     begun_ = false;
     flaw_ = 0;
-    sink_.row(row, line, flaw);
+    sink_.row(row, line, flaw, cell);
 }
 
 // The quoted cell that opened at quote_at_ is never closed: its row is

@@ -75,7 +75,11 @@ public:
 
     // The cell of each row that is read, from 1, where --column gives its
     // number.
-    void use_column(std::size_t column) noexcept { column_ = column; }
+    void use_column(std::size_t column) noexcept
+    {
+        column_ = column;
+        rows_.want(column);
+    }
 
     // Whether nothing more of the input is wanted: a sheet's header lacks
     // its column, or it was all that was asked for.
@@ -174,7 +178,8 @@ private:
     }
 
     // A row of a sheet: the header, or its cell answered as a line is.
-    void row(std::string_view row, unsigned long long line, int flaw) noexcept override
+    void row(std::string_view row, unsigned long long line, int flaw,
+             const wanted_cell& found) noexcept override
     {
         number_ = line;
         flaw_ = static_cast<refusal>(flaw);
@@ -191,13 +196,23 @@ private:
             flaw_ = refusal::none;
             return;
         }
-        std::size_t index = 0;
         std::string_view cell;
         const std::size_t wanted = column_;
-        const std::size_t count =
-            row.empty() ? 0 : split_cells(row, rows_.separator(), cell_, [&](std::string_view c) {
-                cell = ++index == wanted ? c : cell;
-            });
+        std::size_t count = found.count;
+        if (row.empty()) {
+            count = 0;
+        } else if (found.known) {
+            // Where it stands is known: only it is read, quotes taken off.
+            if (count == wanted) {
+                const std::string_view raw(row.data() + found.begin, found.end - found.begin);
+                static_cast<void>(split_cells(raw, no_separator, cell_ + found.begin,
+                                              [&](std::string_view c) { cell = c; }));
+            }
+        } else {
+            std::size_t index = 0;
+            count = split_cells(row, rows_.separator(), cell_,
+                                [&](std::string_view c) { cell = ++index == wanted ? c : cell; });
+        }
         if (row.empty() || count >= wanted) {
             answer_cell(cell);
         } else {
@@ -238,7 +253,7 @@ private:
             ++index;
             const std::string_view name = strip_white_space(c);
             if (column_ == 0 && same_name(name, wanted)) {
-                column_ = index;
+                use_column(index);
                 found = strip_code(c);
                 if (options_.table) {
                     add_field(lines_, found);

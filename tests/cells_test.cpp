@@ -83,7 +83,8 @@ TEST(Cells, TheSeparatorIsATabThenASemicolonThenAComma)
 // (unclosed|too long) SHOWN".
 class Recorder final : public hdstamp::row_sink {
 public:
-    void row(std::string_view row, unsigned long long line, int flaw) noexcept override
+    void row(std::string_view row, unsigned long long line, int flaw,
+             const hdstamp::wanted_cell& /*cell*/) noexcept override
     {
         said.push_back(std::to_string(line) + ": " + std::string(row) +
                        (flaw != 0 ? " (flawed)" : ""));

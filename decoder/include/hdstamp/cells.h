@@ -79,13 +79,24 @@ std::size_t split_cells(std::string_view row, char separator, char* room, Visit&
     }
 }
 
+// Where a row's wanted cell stands, found as the row was read: its cells
+// then need not be split again.
+struct wanted_cell {
+    bool known;        // the row was read with its separator known
+    std::size_t count; // the row's cells, up to the wanted one at most
+    std::size_t begin; // where the wanted cell stands in the row, where
+    std::size_t end;   // count reached it; quotes and all
+};
+
 // What a row_reader gives: each row as it ends, or why a row is refused.
 class row_sink {
 public:
     // A row, its bytes without the line end (a CR before the LF is
     // dropped), which began on line from 1; flaw is refusal-free (0) or
-    // what the text's encoding said of it (list.h's refusal, as an int).
-    virtual void row(std::string_view row, unsigned long long line, int flaw) noexcept = 0;
+    // what the text's encoding said of it (list.h's refusal, as an int);
+    // cell, where the wanted cell stands (row_reader::want).
+    virtual void row(std::string_view row, unsigned long long line, int flaw,
+                     const wanted_cell& cell) noexcept = 0;
     // A row refused whole: its quoted cell never closed (unclosed), or it
     // is longer than the most a row may be, of which shown is the start.
     virtual void refused_row(bool unclosed, std::string_view shown,
@@ -112,6 +123,7 @@ public:
     row_reader(row_sink& sink, char* row, char* replay, std::size_t most) noexcept
         : sink_(sink), row_(row), replay_(replay), most_(most)
     {
+        sort_bytes();
     }
 
     void feed(const char* at, std::size_t size) noexcept;
@@ -123,6 +135,8 @@ public:
         flaw_ = flaw_ == 0 ? flaw : flaw_;
         begin_row();
     }
+    // The cell of each row to find as it is read (from 1; 0 for none).
+    void want(std::size_t column) noexcept { wanted_ = column; }
     // Takes no more rows: what comes is read past.
     void stop() noexcept { stopped_ = true; }
     [[nodiscard]] bool stopped() const noexcept { return stopped_; }
@@ -135,6 +149,21 @@ private:
     void begin_row() noexcept;
     void end_row() noexcept;
     void give_up_quote() noexcept;
+    // Sorts the bytes for reading outside quotes (kinds_): those that end
+    // a run, a line end and a quote, and those that separate cells.
+    void sort_bytes() noexcept;
+    static constexpr unsigned char stop_kind = 1;
+    static constexpr unsigned char separator_kind = 2;
+    // A separator outside quotes is at row_[at]: a cell ends there.
+    void end_cell(std::size_t at) noexcept
+    {
+        if (cell_.count == wanted_) {
+            cell_.begin = cell_begin_;
+            cell_.end = at;
+        }
+        ++cell_.count;
+        cell_begin_ = at + 1;
+    }
     [[nodiscard]] bool separates(char c) const noexcept
     {
         return known_ ? separator_ != no_separator && c == separator_ : may_separate(c);
@@ -156,6 +185,10 @@ private:
     bool known_ = false; // separator_ is chosen
     int flaw_ = 0;
     bool stopped_ = false;
+    std::size_t wanted_ = 0;     // the cell to find, from 1
+    wanted_cell cell_ = {};      // of the row being read
+    std::size_t cell_begin_ = 0; // where the row's last cell begins
+    unsigned char kinds_[256] = {};
 };
 
 } // namespace hdstamp
