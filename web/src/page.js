@@ -344,20 +344,24 @@ function lostZerosSaid(err) {
   return m ? m[1] : null;
 }
 
+// Each row with its roles said outright: a narrow screen lays the table
+// out as a grid, which some browsers take as no table.
 function showRows(rows) {
   $('list-rows').replaceChildren(...rows.map((row) => {
     const tr = element('tr');
+    tr.setAttribute('role', 'row');
     if (row.date === '' && row.note !== '') tr.className = 'refused';
     tr.append(element('td', String(row.number)), element('td', row.code),
       element('td', row.date), element('td', row.note));
+    for (const cell of tr.children) cell.setAttribute('role', 'cell');
     return tr;
   }));
 }
 
-function showRefusals(refusals, count) {
+function showRefusals(refusals, count, unit) {
   $('list-refusals').replaceChildren(...refusals.map((row) => {
     const li = element('li');
-    li.append(element('span', `line ${row.number}: `), element('code', row.code), ` ${row.note}`);
+    li.append(element('span', `${unit} ${row.number}: `), element('code', row.code), ` ${row.note}`);
     li.firstChild.className = 'line';
     return li;
   }));
@@ -367,11 +371,16 @@ function showRefusals(refusals, count) {
 }
 
 // The answer to a list: its summary, refused lines, first rows and files.
-function showTable({ source, counts, rows, refusals }) {
-  $('list-summary').textContent = `${source.name}: ${plural(counts.lines, 'line', 'lines')}, `
+// A sheet's are counted in rows, each numbered by its place.
+function showTable({
+  source, counts, rows, refusals, column,
+}) {
+  const unit = column === undefined ? ['line', 'lines'] : ['row', 'rows'];
+  $('list-unit').textContent = column === undefined ? 'Line' : 'Row';
+  $('list-summary').textContent = `${source.name}: ${plural(counts.lines, ...unit)}, `
     + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, 'refused line', 'refused lines')}`
     + `${counts.blank > 0 ? `, ${plural(counts.blank, 'blank line', 'blank lines')}` : ''}.`;
-  showRefusals(refusals, counts.refused);
+  showRefusals(refusals, counts.refused, unit[0]);
   showRows(rows);
   $('list-table').hidden = counts.lines === 0;
   $('list-more').textContent = counts.lines > shownRows
@@ -395,15 +404,73 @@ function showLostZeros(said, chosen) {
     : 'Shown: each code as it stands (hdstamp --table).';
 }
 
+// The cells of a list's first row that is not blank, as the program reads
+// a sheet's (--header): more than one, and the list is a sheet.
+function headerOf(program, source) {
+  if (source.header === undefined) {
+    const lines = runOver(program, ['--header'], source).out.split('\n').slice(0, -1);
+    source.header = lines.map((line) => line.slice(line.indexOf('\t') + 1));
+  }
+  return source.header;
+}
+
+// The column chosen for each header, by its cells: the next list with the
+// same header is read the same way.
+const chosenColumns = new Map();
+
+// What --column is given for the cell at index: its name where no other
+// cell of the header has it (white space and case aside, as the program
+// matches it), else its number.
+function columnArgument(header, index) {
+  const key = (name) => name.trim().toLowerCase();
+  const name = header[index];
+  const unique = header.filter((cell) => key(cell) === key(name)).length === 1;
+  return unique && name.trim() !== '' && !name.includes('\\') && !/^\d+$/.test(name.trim())
+    ? name : String(index + 1);
+}
+
+// The header's cells, each a button that reads the sheet by that column;
+// the one chosen, pressed.
+function showColumns(program, source, header, chosen) {
+  $('columns').hidden = header.length < 2;
+  $('column-choices').replaceChildren(...(header.length < 2 ? [] : header.map((cell, i) => {
+    const button = element('button', `${i + 1}: ${cell}`);
+    button.type = 'button';
+    const argument = columnArgument(header, i);
+    button.setAttribute('aria-pressed', String(argument === chosen));
+    button.addEventListener('click', () => {
+      chosenColumns.set(header.join('\t'), argument);
+      showList(program, source);
+    });
+    return button;
+  })));
+}
+
 // source: { bytes, name, file } (file: an opened file, read by its name).
 // lostZeros: read with --lost-zeros, the count of those that lost their
-// zeros kept from the run without it.
+// zeros kept from the run without it. A sheet (a header of more than one
+// cell) is read by the column chosen for its header, or waits for one.
+// The options of a list's mode for a choice of reading.
+function modeOptions(mode, lostZeros, column) {
+  return [mode, ...(lostZeros ? ['--lost-zeros'] : []), ...(column === undefined ? [] : ['--column', column])];
+}
+
+// The column chosen for a sheet's header; null where a sheet waits for
+// one; undefined for a list of codes.
+function columnOf(program, source) {
+  const header = source.bytes.length === 0 ? [] : headerOf(program, source);
+  const column = header.length > 1 ? chosenColumns.get(header.join('\t')) ?? null : undefined;
+  showColumns(program, source, header, column);
+  return column;
+}
+
 function showList(program, source, lostZeros = false, said = null) {
   busy('list-answer', true);
-  const options = lostZeros ? ['--table', '--lost-zeros'] : ['--table'];
-  const table = source.bytes.length === 0 ? null : runOver(program, options, source);
+  const column = columnOf(program, source);
+  const table = source.bytes.length === 0 || column === null ? null
+    : runOver(program, modeOptions('--table', lostZeros, column), source);
   listed = table && {
-    source, table, list: null, lostZeros, said: lostZeros ? said : lostZerosSaid(table.err), ...readTable(table.out),
+    source, table, list: null, lostZeros, column, said: lostZeros ? said : lostZerosSaid(table.err), ...readTable(table.out),
   };
   showLostZeros(listed?.said ?? null, lostZeros);
   $('list-result').hidden = listed === null;
@@ -413,7 +480,7 @@ function showList(program, source, lostZeros = false, said = null) {
 
 // --list's run over the same list, made when a button asks for it.
 function listRun(program) {
-  const options = listed.lostZeros ? ['--list', '--lost-zeros'] : ['--list'];
+  const options = modeOptions('--list', listed.lostZeros, listed.column);
   if (listed.list === null) listed.list = runOver(program, options, listed.source);
   return listed.list;
 }

@@ -485,6 +485,45 @@ describe('many codes', () => {
     assert.equal(await tab.$eval('#lost-zeros', (d) => d.hidden), true);
   });
 
+  test('a copied range and a sheet ask for the codes\' column and answer it, one row per row', async () => {
+    const range = Array.from({ length: 40 }, (_, i) => `5QM${String(i).padStart(5, '0')}\tST3500418AS\t`
+      + `${['05062', '1203', '9853', '12'][i % 4]}\t${i % 3 === 0 ? '' : 'ok'}`).join('\n');
+    const pasted = `Serial\tModel\tDate Code\tNote\n${range}\n`;
+    await paste(tab, '#list', pasted);
+    await settled();
+    const choices = () => tab.$$eval('#column-choices button', (bs) => bs.map((b) => b.textContent));
+    assert.deepEqual(await choices(), ['1: Serial', '2: Model', '3: Date Code', '4: Note']);
+    assert.equal(await tab.$eval('#list-result', (d) => d.hidden), true);
+    const [, , dateCode] = await tab.$$('#column-choices button');
+    await dateCode.click();
+    await settled();
+    const table = nativeRun(['--table', '--column', 'Date Code'], pasted).stdout;
+    assert.deepEqual(await downloaded('#download-table'), table);
+    assert.deepEqual(await rowsShown(), expectedRows(strict.decode(table)));
+    assert.equal(await tab.$eval('#list-unit', (th) => th.textContent), 'Row');
+    // The same header again, as a spreadsheet's CSV opened from a file:
+    // the column chosen stays.
+    const sheet = readFileSync(join(need('HDSTAMP_FIXTURES'), 'sheets', 'inventory-comma.csv'));
+    const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-sheet-'));
+    try {
+      writeFileSync(join(folder, 'inventory.csv'), sheet);
+      await (await tab.$('#file')).uploadFile(join(folder, 'inventory.csv'));
+      await waitFor('the sheet\'s summary', answerBound,
+        () => document.getElementById('list-summary').textContent.startsWith('inventory.csv:'));
+      await settled();
+      assert.deepEqual(await downloaded('#download-table'),
+        nativeRun(['--table', '--column', 'Date Code', 'inventory.csv'], '', folder).stdout);
+      assert.deepEqual(await downloaded('#download-dates'),
+        nativeRun(['--list', '--column', 'Date Code', 'inventory.csv'], '', folder).stdout);
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+    // One column: no question.
+    await paste(tab, '#list', '05062\n9853\n');
+    await settled();
+    assert.equal(await tab.$eval('#columns', (f) => f.hidden), true);
+  });
+
   test('of two files dropped at once, the later is answered, under its name', async () => {
     await paste(tab, '#list', '');
     await settled();
