@@ -74,6 +74,8 @@ const hash = (text) => `'sha256-${createHash('sha256').update(text, 'utf8').dige
 const policy = [
   "default-src 'none'",
   `script-src ${hash(scriptText)} 'wasm-unsafe-eval'`,
+  // The page's own script, as a blob, runs long work in a worker.
+  'worker-src blob:',
   `style-src ${hash(styleText)}`,
   "base-uri 'none'",
   "form-action 'none'",

@@ -60,12 +60,26 @@ function joined(chunks) {
 // bytes }, in the folder "/" that relative names are taken from.
 // A run is synchronous, a fresh instance of the compiled program each time,
 // so that an answer is on the page in the same task as the keystroke.
-function hdstamp(program, args, input = '', files = null) {
+// An input that says, as it is read, how far: onRead(bytes read so far).
+class CountedFile extends OpenFile {
+  constructor(bytes, onRead) {
+    super(new File(bytes, { readonly: true }));
+    this.onRead = onRead;
+  }
+
+  fd_read(size) {
+    const read = super.fd_read(size);
+    this.onRead(Number(this.file_pos));
+    return read;
+  }
+}
+
+function hdstamp(program, args, input = '', files = null, onRead = () => {}) {
   const out = [];
   const err = [];
   const bytes = typeof input === 'string' ? encoder.encode(input) : input;
   const fds = [
-    new OpenFile(new File(bytes, { readonly: true })),
+    new CountedFile(bytes, onRead),
     new Pipe((chunk) => out.push(chunk.slice())),
     new Pipe((chunk) => err.push(chunk.slice())),
   ];
@@ -77,7 +91,7 @@ function hdstamp(program, args, input = '', files = null) {
     wasi_snapshot_preview1: {
       ...wasi.wasiImport,
       ...argumentCalls(argv, memory),
-      ...(files && fileCalls(files.name, () => new OpenFile(new File(files.bytes, { readonly: true })),
+      ...(files && fileCalls(files.name, () => new CountedFile(files.bytes, onRead),
         fds, wasi.wasiImport, memory)),
     },
   };
@@ -91,9 +105,9 @@ function hdstamp(program, args, input = '', files = null) {
   };
 }
 
-function run(program, args, input, files) {
+function run(program, args, input, files, onRead) {
   try {
-    return hdstamp(program, args, input, files);
+    return hdstamp(program, args, input, files, onRead);
   } catch (e) {
     // The program trapped: say so, rather than leave the last answer up.
     const err = `hdstamp stopped: ${e.message}\n`;
@@ -323,18 +337,108 @@ function readTable(text) {
 
 // What the list box or an opened file holds, and the program's table of it.
 let listed = null;
+// Each new list (typed, pasted, opened) and each new reading of one takes
+// a number: an answer is shown only while no later one has been asked
+// for, so the last file chosen is the one answered, under its own name.
+let listNumber = 0;
 const plural = (n, one, many) => `${n.toLocaleString('en')} ${n === 1 ? one : many}`;
 
 // The program's run over a list: its bytes as standard input, or an opened
 // file read under its own name, as `hdstamp OPTION... -- NAME` reads it.
 // options: the mode (--table, --list) and its options (--lost-zeros).
-function runOver(program, options, source) {
+function runOver(program, options, source, onRead) {
   if (source.file) {
     // "-" would be standard input; "./-" is the file.
     const name = source.name === '-' ? './-' : source.name;
-    return run(program, [...options, '--', name], '', { name: source.name, bytes: source.bytes });
+    return run(program, [...options, '--', name], '', { name: source.name, bytes: source.bytes }, onRead);
   }
-  return run(program, options, source.bytes);
+  return run(program, options, source.bytes, null, onRead);
+}
+
+// A list of more bytes than this is read in a worker made from this very
+// script: the page keeps answering meanwhile, and shows how far it is.
+const workerFrom = 1 << 19;
+const ownScript = typeof document === 'undefined' ? '' : document.currentScript?.textContent ?? '';
+let worker = null;
+let workerJob = 0;
+
+function stopWorker() {
+  worker?.terminate();
+  worker = null;
+}
+
+// runOver in the worker, a new one in place of one still at work; each
+// report of how far it has read goes to onRead.
+function runInWorker(program, options, source, onRead) {
+  stopWorker();
+  worker = new Worker(URL.createObjectURL(new Blob([ownScript], { type: 'text/javascript' })));
+  const job = ++workerJob;
+  const own = worker;
+  return new Promise((done) => {
+    own.onmessage = ({ data }) => {
+      if (data.job !== job) return;
+      if (data.result) {
+        done(data.result);
+        if (worker === own) worker = null;
+        own.terminate();
+      } else {
+        onRead(data.read);
+      }
+    };
+    own.onerror = (e) => {
+      const err = `hdstamp stopped: ${e.message}\n`;
+      done({ outBytes: new Uint8Array(0), errBytes: encoder.encode(err), out: '', err, status: -1 });
+    };
+    own.postMessage({ job, program, options, source: { name: source.name, bytes: source.bytes, file: source.file } });
+  });
+}
+
+// In the worker: a run asked of it, with a report at each tenth of its
+// input or so.
+function serveAsWorker() {
+  self.onmessage = ({ data: { job, program, options, source } }) => {
+    const step = Math.max(65536, Math.floor(source.bytes.length / 100));
+    let reported = 0;
+    const onRead = (read) => {
+      if (read - reported < step) return;
+      reported = read;
+      self.postMessage({ job, read });
+    };
+    const result = runOver(program, options, source, onRead);
+    self.postMessage({ job, result }, [result.outBytes.buffer, result.errBytes.buffer]);
+  };
+}
+
+// How far a list in the worker has been read: shown once it takes longer
+// than a fifth of a second.
+function progressOf(total) {
+  const shown = setTimeout(() => { $('list-progress').hidden = false; }, 200);
+  $('list-progress-bar').value = 0;
+  $('list-progress-text').textContent = `Reading ${plural(total, 'byte', 'bytes')}…`;
+  return {
+    read(read) {
+      $('list-progress-bar').value = read / total;
+      $('list-progress-text').textContent = `${plural(read, 'byte', 'bytes')} of ${total.toLocaleString('en')} read`;
+    },
+    done() {
+      clearTimeout(shown);
+      $('list-progress').hidden = true;
+    },
+  };
+}
+
+// runOver, in the worker for a long list (see above), else at once.
+async function runList(program, options, source) {
+  if (source.bytes.length <= workerFrom) {
+    stopWorker();
+    return runOver(program, options, source);
+  }
+  const progress = progressOf(source.bytes.length);
+  try {
+    return await runInWorker(program, options, source, progress.read);
+  } finally {
+    progress.done();
+  }
 }
 
 // The program's count of codes that lost their leading zeros, from its
@@ -464,14 +568,22 @@ function columnOf(program, source) {
   return column;
 }
 
-function showList(program, source, lostZeros = false, said = null) {
+async function showList(program, source, lostZeros = false, said = null) {
+  const number = ++listNumber;
   busy('list-answer', true);
   const column = columnOf(program, source);
   const table = source.bytes.length === 0 || column === null ? null
-    : runOver(program, modeOptions('--table', lostZeros, column), source);
+    : await runList(program, modeOptions('--table', lostZeros, column), source);
+  // A later list has come meanwhile: it is the one answered.
+  if (number !== listNumber) return;
   listed = table && {
     source, table, list: null, lostZeros, column, said: lostZeros ? said : lostZerosSaid(table.err), ...readTable(table.out),
   };
+  showListed(lostZeros);
+}
+
+// The answer to the list now listed, or none.
+function showListed(lostZeros) {
   showLostZeros(listed?.said ?? null, lostZeros);
   $('list-result').hidden = listed === null;
   if (listed !== null) showTable(listed);
@@ -479,10 +591,11 @@ function showList(program, source, lostZeros = false, said = null) {
 }
 
 // --list's run over the same list, made when a button asks for it.
-function listRun(program) {
-  const options = modeOptions('--list', listed.lostZeros, listed.column);
-  if (listed.list === null) listed.list = runOver(program, options, listed.source);
-  return listed.list;
+async function listRun(program) {
+  const answer = listed;
+  const options = modeOptions('--list', answer.lostZeros, answer.column);
+  if (answer.list === null) answer.list = await runList(program, options, answer.source);
+  return answer.list;
 }
 
 // Saves bytes as a file of the given name, without leaving the page.
@@ -499,7 +612,7 @@ function download(bytes, name, type) {
 }
 
 // Compiling starts as the page's head is read; the answers wait for its body.
-const compiling = compileProgram();
+const compiling = typeof document === 'undefined' ? null : compileProgram();
 
 // Said in the page, for the reader and for a test that waits for it: a
 // page that cannot start must not look like one that is still starting.
@@ -550,10 +663,6 @@ function listenToPaste(list, showText, stopTimer) {
   });
 }
 
-// Each new list (typed, pasted, opened) takes a number: the reading of a
-// file answers only while no later list has come, so the last file chosen
-// is the one answered, under its own name.
-let listNumber = 0;
 
 // A file of codes is read here and never leaves the page; it does not
 // pass through the box. The program opens it by its own name.
@@ -589,10 +698,7 @@ function listenToList(program) {
   const list = $('list');
   let listTimer = 0;
   const stopTimer = () => clearTimeout(listTimer);
-  const showText = (name, text) => {
-    ++listNumber;
-    showList(program, { name, bytes: encoder.encode(text), file: false });
-  };
+  const showText = (name, text) => showList(program, { name, bytes: encoder.encode(text), file: false });
   const decodeBox = () => {
     stopTimer();
     showText('The list', list.value);
@@ -640,14 +746,14 @@ function listenToButtons(program) {
   $('copy-table').addEventListener('click', () => {
     if (listed) copy(listed.table.out, 'the table');
   });
-  $('download-dates').addEventListener('click', () => {
-    if (listed) download(listRun(program).outBytes, 'hdstamp-list.tsv', tsv);
+  $('download-dates').addEventListener('click', async () => {
+    if (listed) download((await listRun(program)).outBytes, 'hdstamp-list.tsv', tsv);
   });
-  $('download-refusals').addEventListener('click', () => {
-    if (listed) download(listRun(program).errBytes, 'hdstamp-refused.txt', 'text/plain');
+  $('download-refusals').addEventListener('click', async () => {
+    if (listed) download((await listRun(program)).errBytes, 'hdstamp-refused.txt', 'text/plain');
   });
-  $('copy-dates').addEventListener('click', () => {
-    if (listed) copy(listRun(program).out, 'the dates');
+  $('copy-dates').addEventListener('click', async () => {
+    if (listed) copy((await listRun(program)).out, 'the dates');
   });
 }
 
@@ -689,4 +795,5 @@ async function main() {
   document.documentElement.dataset.ready = HDSTAMP_VERSION;
 }
 
-main();
+if (typeof document === 'undefined') serveAsWorker();
+else main();
