@@ -103,6 +103,12 @@ try {
         bench.listHandled = performance.now();
       }
     }, true);
+    document.addEventListener('click', (e) => {
+      if (e.target.closest?.('#column-choices')) {
+        bench.listFrom = e.timeStamp;
+        bench.listHandled = performance.now();
+      }
+    }, true);
     document.addEventListener('change', (e) => {
       if (e.target.id === 'file') {
         bench.listFrom = e.timeStamp;
@@ -256,6 +262,52 @@ try {
   const same = pageDigest.hex === nativeHex && pageDigest.size === nativeBytes.length;
   figure('the table\'s download, byte for byte the native program\'s --table', same ? 'same' : 'different', 'same', '', same);
   console.log(`  (${pageDigest.size} bytes from the page, ${nativeBytes.length} from the native program)`);
+
+  // A sheet of a million rows and four columns, its text cells quoted as
+  // a spreadsheet saves them, chosen: the click on its column to the
+  // summary on the screen, the progress on the screen, and keys in the
+  // code box answered while it is read.
+  const sheet = join(work, 'inventory.csv');
+  writeFileSync(sheet, `Serial,Model,Date Code,Note\n${codes(1000000)
+    .map((c, i) => `"5QM${i}","ST3500418AS",${c},"ok, tested"`).join('\n')}\n`);
+  await tab.goto(page);
+  await ready();
+  await tab.evaluate(() => {
+    const bench = window.hdstampBench;
+    const progress = document.getElementById('list-progress');
+    new MutationObserver(() => {
+      if (!progress.hidden && bench.progressAt === undefined) bench.progressAt = performance.now();
+    }).observe(progress, { attributes: true, attributeFilter: ['hidden'] });
+  });
+  await (await tab.$('#file')).uploadFile(sheet);
+  await poll('the question of the sheet\'s column', () => document.querySelectorAll('#column-choices button').length === 4);
+  await poll('the sheet\'s header read', () => document.getElementById('list-answer').getAttribute('aria-busy') === 'false');
+  await tab.evaluate(() => { window.hdstampBench.lists = []; window.hdstampBench.waits = []; });
+  const [, , dateCode] = await tab.$$('#column-choices button');
+  await dateCode.click();
+  const clickedAt = await tab.evaluate(() => window.hdstampBench.listFrom);
+  // Keys while it is read, each timed as above.
+  await tab.focus('#code');
+  for (const key of ['0', '5', '0', '6', '2']) {
+    const before = await tab.evaluate(() => window.hdstampBench.waits.length);
+    await tab.keyboard.press(key);
+    await poll('a key\'s answer while the sheet is read', (n) => window.hdstampBench.waits.length > n, before);
+  }
+  const keysMeanwhile = await tab.evaluate(() => ({
+    waits: window.hdstampBench.waits, reading: window.hdstampBench.lists.length === 0,
+  }));
+  await poll('the sheet\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
+  const read = await tab.evaluate(() => window.hdstampBench.lists[0]);
+  const progressAt = await tab.evaluate(() => window.hdstampBench.progressAt);
+  figure('a sheet of 1,000,000 rows, its column chosen to its summary on the screen', read.wait.toFixed(0), '<= 3000', 'ms',
+    read.wait <= 3000, false);
+  console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
+  const progressIn = progressAt === undefined ? Infinity : progressAt - clickedAt;
+  figure('  its progress on the screen after the click', progressIn.toFixed(0), '<= 250', 'ms', progressIn <= 250, false);
+  const slowest = Math.max(...keysMeanwhile.waits);
+  figure(`  the slowest of ${keysMeanwhile.waits.length} keys in the code box answered meanwhile`
+    + `${keysMeanwhile.reading ? '' : ' (the sheet was read before the last)'}`, slowest.toFixed(1), '<= 100', 'ms',
+  slowest <= 100, false);
 } finally {
   await browser.close();
 }

@@ -304,17 +304,22 @@ function countLines(bytes) {
 // with its date ("CODE\tDATE\tNOTE": a date follows the first tab), with
 // a note too, a blank line (two tabs alone), or a refused one (two tabs
 // and a reason).
+// A sheet's header row, as the table names it, is no refusal.
+const headerNote = "\t\tthe column's header";
 function kindOf(text, start, end) {
   const tab = text.indexOf('\t', start);
   if (text.charCodeAt(tab + 1) !== 9) return text.indexOf('\t', tab + 1) + 1 === end ? 'dates' : 'notes';
-  return tab === start && end === tab + 2 ? 'blank' : 'refused';
+  if (tab === start && end === tab + 2) return 'blank';
+  return text.startsWith(headerNote, tab) && tab + headerNote.length === end ? 'header' : 'refused';
 }
 
 // The program's table of a list, read once: how many lines gave a date
 // (notes: with a note), were refused or were blank, and the first rows of
 // all and of the refused, each with its line number from 1.
 function readTable(text) {
-  const counts = { lines: 0, dates: 0, notes: 0, refused: 0, blank: 0 };
+  const counts = {
+    lines: 0, dates: 0, notes: 0, refused: 0, blank: 0, header: 0,
+  };
   const rows = [];
   const refusals = [];
   for (let start = 0; start < text.length;) {
@@ -357,7 +362,7 @@ function runOver(program, options, source, onRead) {
 
 // A list of more bytes than this is read in a worker made from this very
 // script: the page keeps answering meanwhile, and shows how far it is.
-const workerFrom = 1 << 19;
+const workerFrom = 1 << 20;
 const ownScript = typeof document === 'undefined' ? '' : document.currentScript?.textContent ?? '';
 let worker = null;
 let workerJob = 0;
@@ -410,9 +415,10 @@ function serveAsWorker() {
 }
 
 // How far a list in the worker has been read: shown once it takes longer
-// than a fifth of a second.
+// than an eighth of a second (a quarter after the click, with the page's
+// own share before it).
 function progressOf(total) {
-  const shown = setTimeout(() => { $('list-progress').hidden = false; }, 200);
+  const shown = setTimeout(() => { $('list-progress').hidden = false; }, 120);
   $('list-progress-bar').value = 0;
   $('list-progress-text').textContent = `Reading ${plural(total, 'byte', 'bytes')}…`;
   return {
@@ -482,8 +488,8 @@ function showTable({
   const unit = column === undefined ? ['line', 'lines'] : ['row', 'rows'];
   $('list-unit').textContent = column === undefined ? 'Line' : 'Row';
   $('list-summary').textContent = `${source.name}: ${plural(counts.lines, ...unit)}, `
-    + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, 'refused line', 'refused lines')}`
-    + `${counts.blank > 0 ? `, ${plural(counts.blank, 'blank line', 'blank lines')}` : ''}.`;
+    + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, `refused ${unit[0]}`, `refused ${unit[1]}`)}`
+    + `${counts.blank > 0 ? `, ${plural(counts.blank, `blank ${unit[0]}`, `blank ${unit[1]}`)}` : ''}.`;
   showRefusals(refusals, counts.refused, unit[0]);
   showRows(rows);
   $('list-table').hidden = counts.lines === 0;
