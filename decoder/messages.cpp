@@ -69,39 +69,39 @@ bool has_warnings(const origin& from, const verdict& v) noexcept
 
 bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexcept
 {
-    if (says_not_digits(from, v)) {
+    // Each its own line: "hdstamp: [FILE:LINE: ]warning: 'CODE' " and its
+    // words.
+    const auto warn = [&](auto&& add_words) {
         text_line line(err);
         add_origin(line, from);
         line.add("warning: ");
         add_quoted(line, v.code);
-        line.add(" is not all digits (");
-        const std::size_t at = add_first_non_digit(line, v.code);
-        line.add(", byte ");
-        line.add_number(static_cast<long long>(at));
-        line.add("); each field was read up to its first non-digit\n");
+        add_words(line);
+        line.add('\n');
         line.write();
+    };
+    if (says_not_digits(from, v)) {
+        warn([&](text_line& line) {
+            line.add(" is not all digits (");
+            const std::size_t at = add_first_non_digit(line, v.code);
+            line.add(", byte ");
+            line.add_number(static_cast<long long>(at));
+            line.add("); each field was read up to its first non-digit");
+        });
     }
     if (has_label_words(v)) {
-        text_line line(err);
-        add_origin(line, from);
-        line.add("warning: ");
-        add_quoted(line, v.code);
-        line.add(" has ");
-        add_label_words(line, v);
-        line.add('\n');
-        line.write();
+        warn([&](text_line& line) {
+            line.add(" has ");
+            add_label_words(line, v);
+        });
     }
     if (has_window_words(v)) {
-        text_line line(err);
-        add_origin(line, from);
-        line.add("warning: ");
-        add_quoted(line, v.code);
-        line.add(" gives ");
-        add_date(line, v.date);
-        line.add(", which is ");
-        add_window_words(line, v);
-        line.add('\n');
-        line.write();
+        warn([&](text_line& line) {
+            line.add(" gives ");
+            add_date(line, v.date);
+            line.add(", which is ");
+            add_window_words(line, v);
+        });
     }
     return has_warnings(from, v);
 }
