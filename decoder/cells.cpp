@@ -37,6 +37,43 @@ bool holds_outside_quotes(std::string_view row, char separator) noexcept
 
 } // namespace
 
+cell_read read_cell(std::string_view row, std::size_t at, char separator, char* room) noexcept
+{
+    const std::size_t size = row.size();
+    const auto ends = [&](std::size_t i) {
+        return i >= size || (separator != no_separator && row[i] == separator);
+    };
+    if (at >= size || row[at] != '"') {
+        std::size_t end = at;
+        while (!ends(end)) {
+            ++end;
+        }
+        return {row.substr(at, end - at), end < size ? end + 1 : std::string_view::npos};
+    }
+    // Quoted: "" is one quote; what follows the closing quote up to the
+    // separator is part of the cell.
+    char* const cell = room != nullptr ? room + at : nullptr;
+    std::size_t used = 0;
+    const auto put = [&](char c) {
+        if (cell != nullptr) {
+            cell[used] = c;
+        }
+        ++used;
+    };
+    bool quoted = true;
+    for (++at; !(quoted ? at >= size : ends(at)); ++at) {
+        const bool quote = quoted && row[at] == '"';
+        const bool doubled = quote && at + 1 < size && row[at + 1] == '"';
+        at += doubled ? 1 : 0;
+        quoted = quoted && (!quote || doubled);
+        if (!quote || doubled) {
+            put(row[at]);
+        }
+    }
+    return {std::string_view(cell, cell != nullptr ? used : 0),
+            at < size ? at + 1 : std::string_view::npos};
+}
+
 char choose_separator(std::string_view row) noexcept
 {
     for (const char separator : {'\t', ';', ','}) {
@@ -71,46 +108,50 @@ void row_reader::begin_row() noexcept
     }
 }
 
+const char* row_reader::take_run(const char* at, const char* end) noexcept
+{
+    const std::size_t room = most_ - size_;
+    const auto left = static_cast<std::size_t>(end - at);
+    const char* const stop = at + (left < room ? left : room);
+    const char* run = at;
+    char* const row = row_;
+    std::size_t kept = size_;
+    if (quoted_) {
+        for (char c = 0; run < stop && (c = *run) != '"' && c != '\n'; ++run) {
+            row[kept++] = c;
+        }
+    } else {
+        // One look at a table per byte: a line end, a quote, or a
+        // separator (the row's, or any where none is chosen yet).
+        for (; run < stop; ++run) {
+            const char c = *run;
+            const unsigned char kind = kinds_[static_cast<unsigned char>(c)];
+            if (kind == stop_kind) {
+                break;
+            }
+            if (kind == separator_kind) {
+                end_cell(kept);
+            }
+            row[kept++] = c;
+        }
+    }
+    size_ = kept;
+    return run;
+}
+
 void row_reader::feed(const char* at, std::size_t size) noexcept
 {
     const char* const end = at + size;
     while (at < end && !stopped_) {
-        if (begun_ && !overlong_ && !quote_ending_) {
-            // The bytes up to the next quote or line end go in whole, the
-            // cells they end counted as they go: a sheet is read a million
-            // rows at a time.
-            const std::size_t room = most_ - size_;
-            const auto left = static_cast<std::size_t>(end - at);
-            const char* const stop = at + (left < room ? left : room);
-            const char* run = at;
-            char* const row = row_;
-            std::size_t kept = size_;
-            if (quoted_) {
-                for (char c = 0; run < stop && (c = *run) != '"' && c != '\n'; ++run) {
-                    row[kept++] = c;
-                }
-            } else {
-                // One look at a table per byte: a line end, a quote, or a
-                // separator (the row's, or any where none is chosen yet).
-                for (; run < stop; ++run) {
-                    const char c = *run;
-                    const unsigned char kind = kinds_[static_cast<unsigned char>(c)];
-                    if (kind != 0) {
-                        if (kind != separator_kind) {
-                            break;
-                        }
-                        end_cell(kept);
-                    }
-                    row[kept++] = c;
-                }
-            }
-            size_ = kept;
-            if (run != at) {
-                at = run;
-                continue;
-            }
+        // The bytes up to the next quote or line end go in whole, the
+        // cells they end counted as they go: a sheet is read a million rows
+        // at a time.
+        const char* const run = begun_ && !overlong_ && !quote_ending_ ? take_run(at, end) : at;
+        if (run != at) {
+            at = run;
+        } else {
+            take(*at++);
         }
-        take(*at++);
     }
 }
 

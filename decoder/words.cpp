@@ -16,8 +16,9 @@ constexpr char digit_pairs[] =
 // Puts value (0 to 99) as two digits at text.
 void put_pair(char* text, unsigned value) noexcept
 {
-    text[0] = digit_pairs[2 * value];
-    text[1] = digit_pairs[2 * value + 1];
+    const std::size_t at = std::size_t{2} * value;
+    text[0] = digit_pairs[at];
+    text[1] = digit_pairs[at + 1];
 }
 
 } // namespace

@@ -416,7 +416,7 @@ std::string window_words(const ModelDate& date, const ModelSaid& said)
     return words;
 }
 
-const std::string too_short = "a date code has at least four characters, YYWD or YYWWD";
+constexpr const char* too_short = "a date code has at least four characters, YYWD or YYWWD";
 
 // The text of a list as the program reads it: UTF-8 with a byte-order
 // mark at its start dropped, or UTF-16 after its mark, turned into UTF-8

@@ -33,50 +33,27 @@ constexpr bool may_separate(char c) noexcept
 // least) where the cell stands in row, so that the views given to visit
 // last while room is left alone. Where room is null, quoted cells are given
 // empty: they are only counted.
+// One cell of row, from at (where a cell begins) up to its separator or
+// the end of the row: its text (a quoted one put together in room, as
+// split_cells says), and where the next cell begins, or npos after the
+// last.
+struct cell_read {
+    std::string_view text;
+    std::size_t next;
+};
+[[nodiscard]] cell_read read_cell(std::string_view row, std::size_t at, char separator,
+                                  char* room) noexcept;
+
 template <typename Visit>
 std::size_t split_cells(std::string_view row, char separator, char* room, Visit&& visit) noexcept
 {
     std::size_t count = 0;
-    std::size_t at = 0;
-    const std::size_t size = row.size();
-    for (;;) {
-        ++count;
-        if (at < size && row[at] == '"') {
-            char* const cell = room != nullptr ? room + at : nullptr;
-            std::size_t used = 0;
-            for (++at; at < size; ++at) {
-                if (row[at] == '"') {
-                    if (at + 1 < size && row[at + 1] == '"') {
-                        ++at; // "" is one quote
-                    } else {
-                        ++at; // the closing quote
-                        break;
-                    }
-                }
-                if (cell != nullptr) {
-                    cell[used] = row[at];
-                }
-                ++used;
-            }
-            for (; at < size && (separator == no_separator || row[at] != separator); ++at) {
-                if (cell != nullptr) {
-                    cell[used] = row[at];
-                }
-                ++used;
-            }
-            visit(std::string_view(cell, cell != nullptr ? used : 0));
-        } else {
-            const std::size_t found =
-                separator == no_separator ? std::string_view::npos : row.find(separator, at);
-            const std::size_t end = found == std::string_view::npos ? size : found;
-            visit(std::string_view(row.data() + at, end - at));
-            at = end;
-        }
-        if (at >= size) {
-            return count;
-        }
-        ++at; // the separator
+    for (std::size_t at = 0; at != std::string_view::npos; ++count) {
+        const cell_read cell = read_cell(row, at, separator, room);
+        visit(cell.text);
+        at = cell.next;
     }
+    return count;
 }
 
 // Where a row's wanted cell stands, found as the row was read: its cells
@@ -149,6 +126,9 @@ private:
     void begin_row() noexcept;
     void end_row() noexcept;
     void give_up_quote() noexcept;
+    // Takes the bytes from at that change nothing (up to a quote or a
+    // line end), as one run; returns where it stopped.
+    const char* take_run(const char* at, const char* end) noexcept;
     // Sorts the bytes for reading outside quotes (kinds_): those that end
     // a run, a line end and a quote, and those that separate cells.
     void sort_bytes() noexcept;
