@@ -48,7 +48,8 @@ cell_read read_cell(std::string_view row, std::size_t at, char separator, char* 
         while (!ends(end)) {
             ++end;
         }
-        return {row.substr(at, end - at), end < size ? end + 1 : std::string_view::npos};
+        return {std::string_view(row.data() + at, end - at),
+                end < size ? end + 1 : std::string_view::npos};
     }
     // Quoted: "" is one quote; what follows the closing quote up to the
     // separator is part of the cell.
