@@ -18,6 +18,9 @@
 //   - opening ?code=05062 to its first report in the document, same
 //     throttling, median of 21: within 100 ms of the document being parsed
 //     (domInteractive);
+//   - the same paste into the page and into a bare page of its own whose
+//     paste handler only counts the lines, five times each in turn: the
+//     ratio of their medians, at most 2x;
 //   - pasting 100,000 codes (CRLF lines, 1% refused, past dates) with
 //     Ctrl+V to the summary on the screen: within 500 ms, and 1.5 s at 4x;
 //     the page's JavaScript heap grows by at most 64 MiB;
@@ -223,6 +226,37 @@ try {
       keyFigures('a key in the code box with 100,000 codes pasted, 4x slower CPU', await keystrokes(typed.slice(0, 50)), null, 16);
     }
   }
+
+  // The page against the browser's own floor: a bare page whose paste
+  // handler only counts the pasted lines and shows the count, and the page,
+  // each given the same paste of 100,000 codes in turn, five times.
+  await throttle(1);
+  const bare = join(work, 'bare.html');
+  writeFileSync(bare, '<!doctype html><html><body><textarea id="list"></textarea>'
+    + '<p id="list-answer" aria-busy="true"></p><script>'
+    + 'document.getElementById("list").addEventListener("paste", (e) => {'
+    + 'e.preventDefault(); const t = e.clipboardData.getData("text/plain"); let n = 0;'
+    + 'for (let i = t.indexOf("\\n"); i >= 0; i = t.indexOf("\\n", i + 1)) ++n;'
+    + 'const a = document.getElementById("list-answer"); a.setAttribute("aria-busy", "true");'
+    + 'a.textContent = `${n} lines`; a.setAttribute("aria-busy", "false"); });'
+    + '</script></body></html>');
+  const pasteInto = async (url) => {
+    await tab.goto(url);
+    if (url === page) await ready();
+    await trustedPaste(tab, '#list', list);
+    await poll('a pasted list\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
+    return (await tab.evaluate(() => window.hdstampBench.lists[0])).wait;
+  };
+  const pageWaits = [];
+  const bareWaits = [];
+  for (let i = 0; i < 5; ++i) {
+    pageWaits.push(await pasteInto(page));
+    bareWaits.push(await pasteInto(pathToFileURL(bare).href));
+  }
+  const median = (a) => a.sort((x, y) => x - y)[Math.floor(a.length / 2)];
+  const floorRatio = median(pageWaits) / median(bareWaits);
+  figure(`pasting 100,000 codes, the page against a bare page that counts them (medians ${median(pageWaits).toFixed(0)} `
+    + `and ${median(bareWaits).toFixed(0)} ms)`, floorRatio.toFixed(1), '<= 2', 'x', floorRatio <= 2, false);
 
   // A file of a million codes, chosen: its summary on the screen, and its
   // table's download, whose bytes are the native program's.

@@ -338,8 +338,14 @@ private:
     }
 
 public:
-    // Writes the lines held: before a wait for input, and at the end.
-    void write_lines() noexcept { lines_.write(); }
+    // Writes the lines held: before a wait for input, before a message,
+    // and at the end; a failed write's reason is kept while it is errno.
+    void write_lines() noexcept
+    {
+        errno = 0;
+        lines_.write();
+        static_cast<void>(write_failed());
+    }
 
     // After the input's last line: how many codes lost their zeros.
     void summarize() noexcept
@@ -355,7 +361,7 @@ private:
     // flush failed: the write error is said instead.
     bool before_message() noexcept
     {
-        lines_.write();
+        write_lines();
         return !options_.shared_output || std::fflush(out_) == 0;
     }
 
@@ -368,7 +374,10 @@ private:
             add_list_line(lines_, v);
         }
         if (lines_.size() > text_line::capacity / 2) {
-            lines_.write();
+            write_lines();
+        } else {
+            // A long line went out in pieces as it was put together.
+            static_cast<void>(write_failed());
         }
     }
 
