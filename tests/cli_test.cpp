@@ -1148,8 +1148,13 @@ TEST(Cli, AColumnOfAWholeSheet)
     const Outcome column = hdstamp({"--table", sheets + "date-codes-export.csv"});
     const std::string header = "Date Code\t\tthe column's header\n";
     const std::string rest = column.out.substr(column.out.find('\n') + 1);
-    for (const char* form : {"inventory-comma.csv", "inventory-semicolon.csv", "inventory-tab.txt",
-                             "inventory-utf16.txt"}) {
+    // Under an emulator, whose every start takes seconds, the forms whose
+    // reading differs most: commas, and UTF-16 with tabs.
+    std::vector<std::string> forms = {"inventory-comma.csv", "inventory-utf16.txt"};
+    if (!emulated()) {
+        forms.insert(forms.end(), {"inventory-semicolon.csv", "inventory-tab.txt"});
+    }
+    for (const std::string& form : forms) {
         const Outcome run = hdstamp({"--table", "--column", "Date Code", sheets + form});
         EXPECT_EQ(run.out, lines(header) + rest) << form;
         EXPECT_EQ(run.status, 1) << form; // a few rows hold no code
