@@ -1,7 +1,7 @@
 // The lines of --list and --table on standard output: one for each code
 // of a list, or one for every line of its input. Each is added to a
 // text_line that holds many: a list is answered a million lines at a
-// time, and a write call for each would cost more than the rest.
+// time, and a write call for each cost a seventh of its instructions.
 #ifndef HDSTAMP_LINES_H
 #define HDSTAMP_LINES_H
 
