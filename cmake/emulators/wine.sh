@@ -66,11 +66,26 @@ if [ "${1-}" = --stop ]; then
   exit 0
 fi
 
-# A fresh prefix, settled, then a wineserver that stays up with Wine's own
-# processes (services, device drivers) already running: they outlive the
-# program that starts them and write to the streams they inherit, so they
-# are started here, writing to the log, never into a run's output. Once
-# per STATE, whichever run comes first.
+# The wineserver of this prefix is up while its socket is there (it
+# removes it as it ends).
+serving() {
+  [ -f "$WINEPREFIX/wineserver" ] || return 1
+  name=
+  read -r name <"$WINEPREFIX/wineserver"
+  [ -n "$name" ] || return 1
+  for socket in "${TMPDIR:-/tmp}/$name"/server-*/socket; do
+    [ -S "$socket" ] && return 0
+  done
+  return 1
+}
+
+# A fresh prefix, settled, once per STATE. Then, whenever no wineserver is
+# up (the first run, or the first after a --stop), one that stays up with
+# Wine's own processes (services, device drivers) already running: a run
+# without it starts and ends all of them, which takes seconds rather than
+# a tenth of one. They outlive the program that starts them and write to
+# the streams they inherit, so they are started here, writing to the log,
+# never into a run's output. Whichever run comes first does it.
 mkdir -p "$state"
 (
   flock 9
@@ -80,9 +95,11 @@ mkdir -p "$state"
     # Wine's own processes never hold the lock.
     wineboot --init </dev/null >"$logs/init.log" 2>&1 9>&- || exit 1
     wineserver --wait </dev/null >"$logs/settle.log" 2>&1 9>&-
-    wineserver --persistent </dev/null >"$logs/serve.log" 2>&1 9>&- || exit 1
-    wine "$1" 05062 </dev/null >"$logs/first-run.log" 2>&1 9>&- || exit 1
     : >"$state/ready"
+  fi
+  if ! serving; then
+    wineserver --persistent </dev/null >>"$logs/serve.log" 2>&1 9>&- || exit 1
+    wine "$1" 05062 </dev/null >>"$logs/first-run.log" 2>&1 9>&- || exit 1
   fi
 ) 9>"$state/lock" || {
   echo "wine.sh: Wine did not start; see $logs" >&2
