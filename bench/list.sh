@@ -12,10 +12,11 @@
 #   - maximum resident memory for a 1 KiB list and for a 1 GiB list of one
 #     line: the same within 1 MiB;
 #   - a million lines of which every one is refused or warned, standard
-#     error to a file: the writes per message line (strace), at most 1
-#     where standard error is a file of its own and at most 2 where it is
-#     standard output's, and the CPU time against --table on the same
-#     input;
+#     error to a file: the CPU time against --table on the same input; and
+#     the writes per message line (strace, on the first 100,000 of them:
+#     every write stops the program for strace, a million took a minute),
+#     at most 1 where standard error is a file of its own and at most 2
+#     where it is standard output's;
 #   - --table --lost-zeros on a million codes of a column kept as numbers
 #     (their leading zeros dropped): at most 2x the floor's instructions;
 #   - --table --column 3 on a million-row sheet of four columns, quoted as
@@ -62,6 +63,7 @@ awk 'BEGIN {
   split("12 n/a 7253 61062 05990", kinds, " ")
   for (i = 0; i < 1000000; i++) print kinds[i % 5 + 1]
 }' > "$work/noisy"
+head -n 100000 "$work/noisy" > "$work/noisy-traced"
 # A sheet of four columns holding those codes, its text cells quoted as a
 # spreadsheet saves them.
 awk '{ printf "\"5QM%06d\",\"ST3500418AS\",%s,\"ok, tested\"\n", NR, $0 }' "$work/codes" > "$work/sheet"
@@ -100,10 +102,10 @@ i_sheet_floor=$(instructions "$floor")
 instructions_input=$work/codes
 
 # traced COMMAND...: COMMAND under strace, its write calls in
-# $work/trace, with standard input from $work/noisy (the caller redirects
-# its output).
+# $work/trace, with standard input from $work/noisy-traced (the caller
+# redirects its output).
 traced() {
-  "${run_env[@]}" strace -f -qq -e trace=write -o "$work/trace" "$@" < "$work/noisy" || [[ $? == 1 ]]
+  "${run_env[@]}" strace -f -qq -e trace=write -o "$work/trace" "$@" < "$work/noisy-traced" || [[ $? == 1 ]]
 }
 traced "$hdstamp" --list > "$work/out" 2> "$work/err"
 w_apart=$(grep -c 'write(2, ' "$work/trace")
@@ -136,11 +138,12 @@ printf '  %-46s %12s\n' "instructions, hdstamp --list" "$i_hdstamp" \
 printf '  %-46s %12s\n' "instructions, --table --lost-zeros, numbers" "$i_lost" \
   "instructions, --table --column 3, a sheet" "$i_column" \
   "instructions, floor, the same sheet" "$i_sheet_floor"
-echo "A million lines, each refused or warned ($messages messages):"
-printf '  %-46s %12s\n' "writes to standard error, 2> file" "$w_apart" \
-  "writes in all, > file 2>&1" "$w_merged"
+echo "A million lines, each refused or warned:"
 printf '  %-46s %12s s\n' "CPU, hdstamp --list 2> file" "$cpu_list" \
   "CPU, hdstamp --table (the same input)" "$cpu_table"
+echo "The first 100,000 of them, under strace ($messages messages):"
+printf '  %-46s %12s\n' "writes to standard error, 2> file" "$w_apart" \
+  "writes in all, > file 2>&1" "$w_merged"
 printf '  %-46s %12s KiB\n' "maximum resident, 1 KiB list" "$rss_small" \
   "maximum resident, 1 GiB one-line list" "$rss_huge"
 echo "Goals:"
