@@ -402,14 +402,21 @@ describe('many codes', () => {
       .filter(([, code, date, note]) => date === '' && (code !== '' || note !== ''))
       .slice(0, 1000).map(([n, code, , note]) => `line ${n}: ${code} ${note}`);
   }
-  // The bytes of the file the button offers: the Blob the page made.
+  // The bytes of the file the button offers: the Blob the page made,
+  // brought over as base64 text (an array of its bytes would cross the
+  // browser's protocol as a value for each byte: half a minute in Firefox
+  // for a table of 100,000 lines).
   async function downloaded(button) {
     const before = await tab.evaluate(() => window.hdstampBlobs.length);
     await tab.click(button);
     await waitFor(`a file from ${button}`, answerBound, (n) => window.hdstampBlobs.length > n, before);
-    const bytes = await tab.evaluate(async () =>
-      [...new Uint8Array(await window.hdstampBlobs.at(-1).arrayBuffer())]);
-    return Buffer.from(bytes);
+    const url = await tab.evaluate(() => new Promise((resolve, reject) => {
+      const reader = new FileReader();
+      reader.onload = () => resolve(reader.result);
+      reader.onerror = () => reject(reader.error);
+      reader.readAsDataURL(window.hdstampBlobs.at(-1));
+    }));
+    return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
   }
 
   // CRLF lines, refused lines of every kind, bytes above ASCII, a
