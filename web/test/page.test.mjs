@@ -161,8 +161,14 @@ async function settled() {
       && document.getElementById('list-answer').getAttribute('aria-busy') === 'false');
 }
 
+// The box emptied by a real Backspace over its text, selected by the
+// script: a triple click takes a dozen of the protocol's round trips,
+// which Firefox answers slowly, for each of the many codes typed.
 async function typeCode(text) {
-  await tab.click('#code', { count: 3 });
+  await tab.$eval('#code', (box) => {
+    box.focus();
+    box.select();
+  });
   await tab.keyboard.press('Backspace');
   if (text.length <= 64) {
     await tab.type('#code', text);
