@@ -87,22 +87,37 @@ serving() {
 # the streams they inherit, so they are started here, writing to the log,
 # never into a run's output. Whichever run comes first does it.
 mkdir -p "$state"
+# A step that fails names its log in $state/failed, whose end is then
+# shown: a test's output says why Wine did not start, even where a later
+# run has made the prefix afresh.
 (
   flock 9
+  # step LOG COMMAND...: COMMAND, its output appended to $logs/LOG.log.
+  step() {
+    log=$1
+    shift
+    "$@" </dev/null >>"$logs/$log.log" 2>&1 9>&- || {
+      echo "$logs/$log.log" >"$state/failed"
+      exit 1
+    }
+  }
+  rm -f "$state/failed"
   if [ ! -f "$state/ready" ]; then
     rm -rf "$WINEPREFIX" "$logs"
     mkdir -p "$HOME" "$logs"
     # Wine's own processes never hold the lock.
-    wineboot --init </dev/null >"$logs/init.log" 2>&1 9>&- || exit 1
-    wineserver --wait </dev/null >"$logs/settle.log" 2>&1 9>&-
+    step init wineboot --init
+    wineserver --wait </dev/null >>"$logs/settle.log" 2>&1 9>&-
     : >"$state/ready"
   fi
   if ! serving; then
-    wineserver --persistent </dev/null >>"$logs/serve.log" 2>&1 9>&- || exit 1
-    wine "$1" 05062 </dev/null >>"$logs/first-run.log" 2>&1 9>&- || exit 1
+    step serve wineserver --persistent
+    step first-run wine "$1" 05062
   fi
 ) 9>"$state/lock" || {
-  echo "wine.sh: Wine did not start; see $logs" >&2
+  failed=$(cat "$state/failed" 2>/dev/null)
+  echo "wine.sh: Wine did not start; ${failed:-its logs are in $logs}${failed:+ ends:}" >&2
+  [ -n "$failed" ] && tail -n 20 "$failed" >&2
   exit 125
 }
 
