@@ -66,8 +66,8 @@ if [ "${1-}" = --stop ]; then
   exit 0
 fi
 
-# The wineserver of this prefix is up while its socket is there (it
-# removes it as it ends).
+# The wineserver of this prefix is up while its socket is there: it
+# removes the socket as it ends, though not the socket's folder.
 serving() {
   [ -f "$WINEPREFIX/wineserver" ] || return 1
   name=
