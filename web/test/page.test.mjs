@@ -162,8 +162,8 @@ async function settled() {
 }
 
 // The box emptied by a real Backspace over its text, selected by the
-// script: a triple click takes a dozen of the protocol's round trips,
-// which Firefox answers slowly, for each of the many codes typed.
+// script: a triple click took 130 to 300 ms in Firefox, for each of the
+// many codes typed.
 async function typeCode(text) {
   await tab.$eval('#code', (box) => {
     box.focus();
