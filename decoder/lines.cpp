@@ -1,6 +1,10 @@
+// The lines of a list and of a table on standard output, many of them
+// put together for one write.
 #include "hdstamp/lines.h"
 
+#include "hdstamp/cells.h"
 #include "hdstamp/escape.h"
+#include "hdstamp/field.h"
 #include "hdstamp/words.h"
 
 #include <cstring>
@@ -43,7 +47,7 @@ void add_list_line(text_line& line, const verdict& v) noexcept
     line.add('\n');
 }
 
-void add_table_line(text_line& line, const verdict& v) noexcept
+void add_table_line(text_line& line, const verdict& v, std::size_t column) noexcept
 {
     if (v.why == refusal::none) {
         if (!v.code.empty()) {
@@ -65,13 +69,35 @@ void add_table_line(text_line& line, const verdict& v) noexcept
         }
         add_field(line, {v.code.data(), shown});
         line.add("...\t\t");
-        add_reason(line, v);
+        add_reason(line, v, column);
     } else {
         add_field(line, v.code);
         line.add("\t\t");
-        add_reason(line, v);
+        add_reason(line, v, column);
     }
     line.add('\n');
+}
+
+void add_blank_line(text_line& line) noexcept
+{
+    line.add("\t\t\n");
+}
+
+void add_header_line(text_line& line, std::string_view cell) noexcept
+{
+    add_field(line, cell);
+    line.add("\t\tthe column's header\n");
+}
+
+void add_header_cells(text_line& line, std::string_view row, char separator, char* room) noexcept
+{
+    std::size_t index = 0;
+    static_cast<void>(split_cells(row, separator, room, [&](std::string_view cell) {
+        line.add_number(static_cast<long long>(++index));
+        line.add('\t');
+        add_field(line, header_name(cell));
+        line.add('\n');
+    }));
 }
 
 } // namespace hdstamp

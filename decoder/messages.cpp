@@ -1,7 +1,10 @@
+// The program's lines on standard error, each put together whole and
+// written in one call.
 #include "hdstamp/messages.h"
 
 #include "hdstamp/cells.h"
 #include "hdstamp/escape.h"
+#include "hdstamp/field.h"
 #include "hdstamp/words.h"
 
 #include <cstring>
@@ -54,8 +57,8 @@ void print_refusal(std::FILE* err, const origin& from, const verdict& v) noexcep
     default:
         break;
     }
-    add_reason(line, v);
-    if (v.why == refusal::too_short || v.why == refusal::no_cell || has_cells_words(v)) {
+    add_reason(line, v, from.column);
+    if (v.why == refusal::too_short || v.why == refusal::no_cell || has_cells(v)) {
         line.add("; hdstamp --help explains it");
     }
     line.add('\n');
@@ -87,6 +90,7 @@ bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexce
             line.add(", byte ");
             line.add_number(static_cast<long long>(at));
             line.add("); each field was read up to its first non-digit");
+            add_typo_words(line, v);
         });
     }
     if (has_label_words(v)) {
@@ -106,23 +110,68 @@ bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexce
     return has_warnings(from, v);
 }
 
-void print_lost_zeros_summary(std::FILE* err, std::string_view file, unsigned long long plain,
-                              unsigned long long may) noexcept
+void print_column_summary(std::FILE* err, std::string_view file,
+                          const column_counts& counts) noexcept
 {
+    const column_summary said = counts.summary();
+    if (said == column_summary::none) {
+        return;
+    }
     text_line line(err);
     line.add("hdstamp: ");
     add_escaped(line, file);
     line.add(": warning: ");
-    line.add_number(static_cast<long long>(plain));
-    line.add(plain == 1 ? " code looks like a number that lost its leading zeros"
-                        : " codes look like numbers that lost their leading zeros");
-    line.add(" (05062 kept as 5062)");
-    if (may != 0) {
-        line.add(", and ");
-        line.add_number(static_cast<long long>(may));
-        line.add(" more of four digits may have");
+    switch (said) {
+    case column_summary::lost:
+        line.add_number(static_cast<long long>(counts.plain()));
+        line.add(counts.plain() == 1 ? " code looks like a number that lost its leading zeros"
+                                     : " codes look like numbers that lost their leading zeros");
+        line.add(" (05062 kept as 5062)");
+        if (counts.may() != 0) {
+            line.add(", and ");
+            line.add_number(static_cast<long long>(counts.may()));
+            line.add(" more of four digits may have");
+        }
+        line.add("; --lost-zeros reads them with their zeros\n");
+        break;
+    case column_summary::may_have_lost:
+        line.add_number(static_cast<long long>(counts.may()));
+        line.add(counts.may() == 1 ? " code of four digits may have lost its leading zeros"
+                                   : " codes of four digits may have lost their leading zeros");
+        line.add(" (01451 kept as 1451); --lost-zeros reads them with their zeros\n");
+        break;
+    case column_summary::labels_too:
+        line.add_number(static_cast<long long>(counts.labels()));
+        line.add(counts.labels() == 1
+                     ? " of the codes read with its zeros is a label as it stands too"
+                     : " of the codes read with their zeros are labels as they stand too");
+        line.add(" (1451 as it stands gives 2013-08-11); a table's notes name both dates\n");
+        break;
+    case column_summary::none:
+        break;
     }
-    line.add("; --lost-zeros reads them with their zeros\n");
+    line.write();
+}
+
+void print_header_refusal(std::FILE* err, const origin& from, const verdict& v) noexcept
+{
+    text_line line(err);
+    add_origin(line, from);
+    line.add("the header row: ");
+    add_reason(line, v, from.column);
+    line.add('\n');
+    line.write();
+}
+
+void print_not_text(std::FILE* err, std::string_view file, input_form form) noexcept
+{
+    text_line line(err);
+    line.add("hdstamp: ");
+    add_escaped(line, file);
+    line.add(form == input_form::ole2
+                 ? ": an OLE2 file, as a spreadsheet program's own file (xls) is, not text"
+                 : ": a zip archive, as a spreadsheet program's own file (xlsx, ods) is, not text");
+    line.add(": save the sheet as CSV, or copy the column; hdstamp --help explains it\n");
     line.write();
 }
 
@@ -138,7 +187,7 @@ void print_no_column(std::FILE* err, std::string_view file, std::string_view nam
     bool first = true;
     static_cast<void>(split_cells(header, separator, room, [&](std::string_view cell) {
         line.add(first ? "" : ", ");
-        add_field(line, strip_code(cell));
+        add_field(line, header_name(cell));
         first = false;
     }));
     line.add('\n');

@@ -75,6 +75,11 @@ constexpr std::size_t space_before(std::string_view text, std::size_t end) noexc
 
 } // namespace
 
+std::size_t white_space_at(std::string_view text, std::size_t at) noexcept
+{
+    return space_at(text, at);
+}
+
 std::string_view strip_white_space(std::string_view typed) noexcept
 {
     // A code as a list holds it, nothing around it: asked a million times.

@@ -1,6 +1,10 @@
+// The program's entry: from the argument vector to the exit status,
+// through one code's report, a list, a sheet's header, the help or the
+// version.
 #include "hdstamp/run.h"
 
 #include "hdstamp/decide_date.h"
+#include "hdstamp/header.h"
 #include "hdstamp/help.h"
 #include "hdstamp/list.h"
 #include "hdstamp/messages.h"
@@ -142,16 +146,25 @@ int run_mode(bool table, int argc, const char* const* argv, std::FILE* out, std:
     return run_list(argc - at, argv + at, options, out, err);
 }
 
-// --header [--] [FILE]: the first row's cells of FILE or standard input.
+// --header [--] [FILE]: the header row's cells of FILE or standard input.
 int run_header(int argc, const char* const* argv, std::FILE* out, std::FILE* err) noexcept
 {
     int at = 2;
     if (at < argc && argv[at] != nullptr && std::string_view(argv[at]) == "--") {
         ++at;
     }
-    list_options options{true, 0, false, same_file(out, err)};
-    options.header_only = true;
-    return run_list(at < argc && argv[at] != nullptr ? 1 : 0, argv + at, options, out, err);
+    const bool named = at < argc && argv[at] != nullptr && std::string_view(argv[at]) != "-";
+    std::FILE* in = named ? open_input(argv[at]) : stdin;
+    const std::string_view name = named ? std::string_view(argv[at]) : "standard input";
+    if (in == nullptr) {
+        print_file_error(err, name, errno);
+        return 1;
+    }
+    const int status = print_header(in, name, out, err);
+    if (named) {
+        std::fclose(in);
+    }
+    return status;
 }
 
 // The first of a mode's options among the arguments after a code, where
@@ -171,7 +184,7 @@ std::string_view mode_option_after(int argc, const char* const* argv, int code_a
 int run_code(const code_reading& reading, std::FILE* out, std::FILE* err, long long today) noexcept
 {
     const verdict v = decide_code(reading, {today, false});
-    const origin argument{{}, 0};
+    const origin argument{{}, 0, 0};
     if (v.why != refusal::none) {
         print_refusal(err, argument, v);
         return 1;

@@ -1,4 +1,11 @@
+// Code to verdict, the stage where everything about a code is decided
+// once: its refusal, its date and where that lies, what no label carries,
+// its zero readings and its typo reading.
 #include "hdstamp/verdict.h"
+
+#include "hdstamp/cells.h"
+
+#include <cstring>
 
 namespace hdstamp {
 
@@ -33,35 +40,79 @@ constexpr bool label_carries(const code_fields& f) noexcept
            f.day_field <= last_label_day;
 }
 
-// The zero readings of code (may_lack_zeros holds): padded to four
+// Whether the code r holds (size bytes, all digits) is a label's dated
+// inside the window: its fields and date go into r.
+bool read_label(label_reading& r, long long today) noexcept
+{
+    const std::optional<code_fields> f = cut_code({r.code, r.size});
+    if (!f || !label_carries(*f)) {
+        return false;
+    }
+    r.fields = *f;
+    r.days = decide_day_count(f->year_field, f->week_field, f->day_field);
+    return place_of(r.days, today) == window_place::inside;
+}
+
+// The zero readings of v's code (may_lack_zeros holds): padded to four
 // characters and to five, each kept where a label carries it and its date
 // lies inside the window.
 void read_zeros(verdict& v, long long today) noexcept
 {
-    long long kept_days = 0;
     for (std::size_t size = v.code.size() < 4 ? 4 : 5; size <= longest_label; ++size) {
         zero_reading z{};
         z.size = size;
         z.zeros = size - v.code.size();
-        for (std::size_t i = 0; i < z.zeros; ++i) {
-            z.code[i] = '0';
+        std::memset(z.code, '0', z.zeros);
+        std::memcpy(z.code + z.zeros, v.code.data(), v.code.size());
+        if (read_label(z, today) && (v.zero_count == 0 || z.days != v.zeros[0].days)) {
+            v.zeros[v.zero_count++] = z;
         }
-        for (std::size_t i = 0; i < v.code.size(); ++i) {
-            z.code[z.zeros + i] = v.code[i];
-        }
-        const std::optional<code_fields> f = cut_code({z.code, z.size});
-        if (!f || !label_carries(*f)) {
+    }
+}
+
+// The digit a letter typed for one stands for, or 0 for none.
+constexpr char digit_for(char c) noexcept
+{
+    return c == 'O' || c == 'o' ? '0' : c == 'l' || c == 'I' ? '1' : '\0';
+}
+
+// Whether the white space at code[at] (size bytes) ends a line: a tab or
+// a line end is no space typed inside a code.
+bool ends_a_line(std::string_view code, std::size_t at, std::size_t size) noexcept
+{
+    const std::string_view c(code.data() + at, size);
+    return c == "\t" || c == "\n" || c == "\r" || c == "\xc2\x85" || c == "\xe2\x80\xa8" ||
+           c == "\xe2\x80\xa9";
+}
+
+// The typo reading of v's code, which holds more than digits.
+void read_typo(verdict& v, long long today) noexcept
+{
+    typo_reading t{};
+    const std::string_view code = v.code;
+    for (std::size_t at = 0; at < code.size();) {
+        const char c = code[at];
+        const std::size_t space = white_space_at(code, at);
+        if (space != 0) {
+            if (ends_a_line(code, at, space)) {
+                return;
+            }
+            t.spaces = true;
+            at += space;
             continue;
         }
-        const long long days = decide_day_count(f->year_field, f->week_field, f->day_field);
-        if (place_of(days, today) != window_place::inside ||
-            (v.zero_count == 1 && days == kept_days)) {
-            continue;
+        const char digit = c >= '0' && c <= '9' ? c : digit_for(c);
+        if (digit == '\0' || t.size == longest_label) {
+            return;
         }
-        z.fields = *f;
-        z.days = days;
-        kept_days = days;
-        v.zeros[v.zero_count++] = z;
+        if (digit != c && std::memchr(t.letters, c, t.letter_count) == nullptr) {
+            t.letters[t.letter_count++] = c;
+        }
+        t.code[t.size++] = digit;
+        ++at;
+    }
+    if (t.size >= 4 && read_label(t, today)) {
+        v.typo = t;
     }
 }
 
@@ -87,6 +138,35 @@ void date_code(verdict& v, long long today) noexcept
     v.place = place_of(days, today);
 }
 
+// v read as its one zero reading, what it gives as it stands named where
+// that is a label's date too.
+void read_with_zeros(verdict& v, long long today) noexcept
+{
+    if (v.why == refusal::none) {
+        date_code(v, today);
+        v.code_inside = v.place == window_place::inside;
+        v.code_date = v.date;
+    }
+    const zero_reading& z = v.zeros[0];
+    v.why = refusal::none;
+    v.fields = z.fields;
+    v.date = date_from_day_count(z.days);
+    v.place = window_place::inside;
+    v.read_with_zeros = true;
+}
+
+// The cells of a list's line, counted outside quotes with the white space
+// around it aside: a sheet's row pasted whole.
+cells_held cells_of(std::string_view line) noexcept
+{
+    const std::string_view row = strip_white_space(line);
+    const char separator = choose_separator(row);
+    const std::size_t count = separator == no_separator
+                                  ? 1
+                                  : split_cells(row, separator, nullptr, [](std::string_view) {});
+    return {count, separator};
+}
+
 } // namespace
 
 verdict decide_code(const code_reading& reading, const decide_options& options) noexcept
@@ -101,28 +181,94 @@ verdict decide_code(const code_reading& reading, const decide_options& options) 
     }
     if (options.lost_zeros && v.zero_count == 1 &&
         (v.why == refusal::none || v.why == refusal::too_short)) {
-        if (v.why == refusal::none) {
-            // What the code gives as it stands is named where it may be
-            // a label's date.
-            const code_fields& f = v.fields;
-            const long long days = decide_day_count(f.year_field, f.week_field, f.day_field);
-            v.code_dated = true;
-            v.code_inside = place_of(days, options.today) == window_place::inside;
-            v.code_date = v.code_inside ? date_from_day_count(days) : exact_date{};
-        }
-        const zero_reading& z = v.zeros[0];
-        v.why = refusal::none;
-        v.fields = z.fields;
-        v.date = date_from_day_count(z.days);
-        v.place = window_place::inside;
-        v.read_with_zeros = true;
+        read_with_zeros(v, options.today);
         return v;
+    }
+    if ((v.why == refusal::none || v.why == refusal::not_digits) && v.non_digit < v.code.size()) {
+        read_typo(v, options.today);
     }
     if (v.why == refusal::none) {
         date_code(v, options.today);
         judge_label(v);
     }
     return v;
+}
+
+namespace {
+
+// Why field is refused as its record was read, before its code is read.
+refusal refused_as_read(const code_field& field) noexcept
+{
+    if (field.unclosed) {
+        return refusal::unclosed_quote;
+    }
+    if (field.overlong) {
+        return refusal::too_long;
+    }
+    if (field.lacks_cell) {
+        return refusal::no_cell;
+    }
+    switch (field.flaw) {
+    case text_flaw::lone_surrogate:
+        return refusal::lone_surrogate;
+    case text_flaw::odd_last_byte:
+        return refusal::odd_last_byte;
+    case text_flaw::none:
+        break;
+    }
+    return refusal::none;
+}
+
+} // namespace
+
+verdict decide_field(const code_field& field, const decide_options& options) noexcept
+{
+    const refusal as_read = refused_as_read(field);
+    if (as_read == refusal::unclosed_quote || as_read == refusal::too_long ||
+        as_read == refusal::no_cell) {
+        verdict v{};
+        v.why = as_read;
+        v.code = as_read == refusal::too_long ? strip_white_space(field.typed) : std::string_view();
+        v.non_digit = first_non_digit(v.code);
+        v.cells = {field.cells, no_separator};
+        return v;
+    }
+    code_reading reading = read_code(field.typed);
+    if (as_read != refusal::none) {
+        reading.why = as_read; // its text is no text of its encoding
+    } else if (reading.code.empty()) {
+        return verdict{}; // a blank line
+    } else if (reading.non_digit < reading.code.size()) {
+        // A date code is digits. A NUL byte is neither a digit nor white
+        // space, so a field that holds one holds it inside its code, and
+        // that is said first; what begins as an option or is too short is
+        // named as such; anything else that holds another byte is refused
+        // for it, even where its fields would read.
+        if (std::memchr(reading.code.data(), '\0', reading.code.size()) != nullptr) {
+            reading.why = refusal::nul_byte;
+        } else if (reading.why == refusal::none || reading.why == refusal::day_out_of_range) {
+            reading.why = refusal::not_digits;
+        }
+    }
+    const bool counts_cells = !field.line.empty() && (reading.why == refusal::too_short ||
+                                                      reading.why == refusal::not_digits);
+    const cells_held cells = counts_cells ? cells_of(field.line) : cells_held{1, no_separator};
+    verdict v = decide_code(reading, options);
+    v.cells = cells;
+    if (has_cells(v)) {
+        v.typo = {}; // the line is a sheet's row: its code is one of its cells
+    }
+    return v;
+}
+
+bool has_cells(const verdict& v) noexcept
+{
+    return v.cells.count > 1 && (v.why == refusal::too_short || v.why == refusal::not_digits);
+}
+
+bool has_typo(const verdict& v) noexcept
+{
+    return v.typo.size != 0;
 }
 
 bool plainly_lost_zeros(const verdict& v) noexcept
@@ -137,6 +283,16 @@ bool may_have_lost_zeros(const verdict& v) noexcept
 {
     return v.zero_count != 0 && !v.read_with_zeros && v.code.size() == 4 &&
            v.why == refusal::none && v.place == window_place::inside;
+}
+
+bool keeps_leading_zero(const verdict& v) noexcept
+{
+    return v.code.size() > 1 && v.code[0] == '0' && v.non_digit == v.code.size();
+}
+
+bool read_with_zeros_is_a_label(const verdict& v) noexcept
+{
+    return v.read_with_zeros && v.code_inside;
 }
 
 } // namespace hdstamp

@@ -1,6 +1,7 @@
+// The words a message and a table's note share, each put together in one
+// place: reasons, notes, readings and ISO dates.
 #include "hdstamp/words.h"
 
-#include "hdstamp/cells.h"
 #include "hdstamp/escape.h"
 
 namespace hdstamp {
@@ -88,9 +89,39 @@ void add_zero_suffix(text_line& line, const verdict& v) noexcept
     }
 }
 
+// "with O read as 0, l read as 1" and the like.
+void add_letters(text_line& line, const typo_reading& t) noexcept
+{
+    line.add("with ");
+    for (std::size_t i = 0; i < t.letter_count; ++i) {
+        line.add(i == 0 ? "" : ", ");
+        line.add(t.letters[i]);
+        line.add(t.letters[i] == 'O' || t.letters[i] == 'o' ? " read as 0" : " read as 1");
+    }
+}
+
 } // namespace
 
-void add_reason(text_line& line, const verdict& v) noexcept
+void add_typo_words(text_line& line, const verdict& v) noexcept
+{
+    if (!has_typo(v)) {
+        return;
+    }
+    const typo_reading& t = v.typo;
+    line.add("; ");
+    if (t.spaces) {
+        line.add(t.letter_count != 0 ? "without its spaces and " : "without its spaces, ");
+    }
+    if (t.letter_count != 0) {
+        add_letters(line, t);
+        line.add(", ");
+    }
+    line.add({t.code, t.size});
+    line.add(" gives ");
+    add_date(line, date_from_day_count(t.days));
+}
+
+void add_reason(text_line& line, const verdict& v, std::size_t column) noexcept
 {
     switch (v.why) {
     case refusal::none:
@@ -119,6 +150,7 @@ void add_reason(text_line& line, const verdict& v) noexcept
         line.add(" (byte ");
         line.add_number(static_cast<long long>(at));
         line.add(") is not a digit");
+        add_typo_words(line, v);
         break;
     }
     case refusal::lone_surrogate:
@@ -132,26 +164,20 @@ void add_reason(text_line& line, const verdict& v) noexcept
         break;
     case refusal::no_cell:
         line.add("no cell ");
-        line.add_number(static_cast<long long>(v.cell_wanted));
+        line.add_number(static_cast<long long>(column));
         line.add(" in this row (it has ");
-        line.add_number(static_cast<long long>(v.cell_count));
+        line.add_number(static_cast<long long>(v.cells.count));
         line.add(")");
         break;
     }
-    if (has_cells_words(v)) {
+    if (has_cells(v)) {
         line.add("; the line holds ");
-        line.add_number(static_cast<long long>(v.cell_count));
-        line.add(v.separator == '\t'  ? " cells separated by tabs"
-                 : v.separator == ';' ? " cells separated by semicolons"
-                                      : " cells separated by commas");
+        line.add_number(static_cast<long long>(v.cells.count));
+        line.add(v.cells.separator == '\t'  ? " cells separated by tabs"
+                 : v.cells.separator == ';' ? " cells separated by semicolons"
+                                            : " cells separated by commas");
         line.add(": --column chooses one");
     }
-}
-
-bool has_cells_words(const verdict& v) noexcept
-{
-    return v.separator != no_separator && v.cell_count > 1 &&
-           (v.why == refusal::too_short || v.why == refusal::not_digits);
 }
 
 bool has_label_words(const verdict& v) noexcept
@@ -198,7 +224,7 @@ void add_note(text_line& line, const verdict& v) noexcept
         line.add("read as ");
         line.add({z.code, z.size});
         line.add(z.zeros == 1 ? ", its leading 0 lost" : ", its leading zeros lost");
-        if (v.code_dated && v.code_inside) {
+        if (v.code_inside) {
             line.add("; as it stands, ");
             line.add(v.code); // digits alone
             line.add(" gives ");

@@ -71,6 +71,26 @@ std::string lost_zeros(const std::string& name, int plain, int may = 0)
            "; --lost-zeros reads them with their zeros\n";
 }
 
+// The line that counts codes of four digits that may have lost their zeros,
+// where none plainly did and none keeps a leading 0.
+std::string may_have_lost(const std::string& name, int may)
+{
+    return "hdstamp: " + name + ": warning: " + std::to_string(may) +
+           (may == 1 ? " code of four digits may have lost its leading zeros"
+                     : " codes of four digits may have lost their leading zeros") +
+           " (01451 kept as 1451); --lost-zeros reads them with their zeros\n";
+}
+
+// The line that counts the codes --lost-zeros read with their zeros that
+// are labels as they stand too.
+std::string labels_too(const std::string& name, int labels)
+{
+    return "hdstamp: " + name + ": warning: " + std::to_string(labels) +
+           (labels == 1 ? " of the codes read with its zeros is a label as it stands too"
+                        : " of the codes read with their zeros are labels as they stand too") +
+           " (1451 as it stands gives 2013-08-11); a table's notes name both dates\n";
+}
+
 TEST(Cli, ReportsEveryFormOfCode)
 {
     const struct {
@@ -126,7 +146,7 @@ TEST(Cli, WarnsOfAnArgumentThatIsNotAllDigits)
         int at;
     } cases[] = {
         {"ST3500418AS", "ST3500418AS", "S", 1}, {"Date Code", "Date Code", "D", 1},
-        {"05 062", "05 062", " ", 3},           {"05062,9853", "05062,9853", ",", 6},
+        {"05 06x", "05 06x", " ", 3},           {"05062,9853", "05062,9853", ",", 6},
         {"05062a", "05062a", "a", 6},           {"-5062", "-5062", "-", 1},
         {"05\r062", "05\\x0d062", "\\x0d", 3},  {"0506\\2", "0506\\\\2", "\\\\", 5},
     };
@@ -144,6 +164,43 @@ TEST(Cli, WarnsOfAnArgumentThatIsNotAllDigits)
     const Outcome run = hdstamp({disk});
     EXPECT_EQ(run.err, lines(not_all_digits(disk, "U+1F4BE", 1)));
     EXPECT_EQ(run.status, 0);
+}
+
+// A typo of a label's code is named by what the label gives, as the
+// argument and in a list, and never read so: the argument keeps its
+// report, the list its refusal.
+TEST(Cli, NamesWhatATypoOfALabelGives)
+{
+    const struct {
+        std::string code;
+        std::string byte;
+        int at;
+        std::string reading;
+    } cases[] = {
+        {"05 06 2", " ", 3, "without its spaces, 05062 gives 2004-08-16"},
+        {"9 8 5 3", " ", 2, "without its spaces, 9853 gives 1997-08-12"},
+        {"O5062", "O", 1, "with O read as 0, 05062 gives 2004-08-16"},
+        {"05O62", "O", 3, "with O read as 0, 05062 gives 2004-08-16"},
+        {"99l34", "l", 3, "with l read as 1, 99134 gives 1998-10-07"},
+    };
+    std::string list;
+    std::string refusals;
+    for (const auto& c : cases) {
+        const Outcome run = hdstamp({c.code});
+        std::string warning = not_all_digits(c.code, c.byte, c.at);
+        warning.insert(warning.size() - 1, "; " + c.reading);
+        EXPECT_EQ(run.err.substr(0, lines(warning).size()), lines(warning)) << c.code;
+        EXPECT_EQ(run.status, 0) << c.code;
+        list += c.code + "\n";
+        refusals += "hdstamp: standard input:" + std::to_string(&c - cases + 1) + ": '" + c.code +
+                    "': a date code is digits only; '" + c.byte + "' (byte " +
+                    std::to_string(c.at) + ") is not a digit; " + c.reading + "\n";
+    }
+    const TempFile file(list);
+    const Outcome listed = hdstamp({"--list"}, Stdout::file, file.path());
+    EXPECT_EQ(listed.out, "");
+    EXPECT_EQ(listed.err, lines(refusals));
+    EXPECT_EQ(listed.status, 1);
 }
 
 // Bytes above ASCII are echoed as they are and read as 0.
@@ -515,7 +572,9 @@ TEST(Cli, ListRefusesWhatIsNotDigits)
         {"ST3500418AS", "'ST3500418AS': a date code is digits only; 'S' (byte 1) is not a digit"},
         {"Date Code", "'Date Code': a date code is digits only; 'D' (byte 1) is not a digit"},
         {"n/a.", "'n/a.': a date code is digits only; 'n' (byte 1) is not a digit"},
-        {"05 062", "'05 062': a date code is digits only; ' ' (byte 3) is not a digit"},
+        {"05 06x", "'05 06x': a date code is digits only; ' ' (byte 3) is not a digit"},
+        // A quoted cell is one cell, whatever it holds.
+        {"\"05062,9853\"", "'05062,9853': a date code is digits only; ',' (byte 6) is not a digit"},
         // Cells of a sheet are said to be so.
         {"05062,9853", "'05062,9853': a date code is digits only; ',' (byte 6) is not a digit; "
                        "the line holds 2 cells separated by commas: --column chooses one; "
@@ -534,9 +593,9 @@ TEST(Cli, ListRefusesWhatIsNotDigits)
          "'\xf0\x9f\x92\xbe"
          "0506': a date code is digits only; U+1F4BE (byte 1) is not a digit"},
         {"0506\xc2\xa0"
-         "2",
+         "x",
          "'0506\xc2\xa0"
-         "2': a date code is digits only; U+00A0 (byte 5) is not a digit"},
+         "x': a date code is digits only; U+00A0 (byte 5) is not a digit"},
         // A byte that is no UTF-8 is shown as it is.
         {"0506\xe9"
          "2",
@@ -1024,7 +1083,8 @@ TEST(Cli, LostZerosIsAnOptionOfAListsMode)
          "hdstamp: " + column.path() +
              ":2: '224': a date code has at least four characters, YYWD or YYWWD; with its "
              "leading zeros lost, 0224 gives 2001-07-25, or 00224 gives 1999-12-08; hdstamp "
-             "--help explains it\n",
+             "--help explains it\n" +
+             labels_too(column.path(), 1),
          1},
         {{"--list", column.path()},
          "1451\t2013-08-11\n9853\t1997-08-12\n",
@@ -1173,8 +1233,9 @@ TEST(Cli, AColumnOfAWholeSheet)
     }
 }
 
-// The rows of a sheet as the CSV format defines them, each named by the
-// line it begins on; what no row can give is refused, and nothing is lost.
+// The rows of a sheet as the CSV format defines them, each numbered as a
+// spreadsheet numbers its rows (a row whose quoted cell holds a line break
+// is one row); what no row can give is refused, and nothing is lost.
 TEST(Cli, ColumnReadsRowsAndSaysWhatIsMissing)
 {
     const TempFile sheet("Serial,Date Code,Note\r\n"
@@ -1189,8 +1250,8 @@ TEST(Cli, ColumnReadsRowsAndSaysWhatIsMissing)
     const Outcome list = hdstamp({"--list", "--column", "Date Code", sheet.path(), other.path()});
     EXPECT_EQ(list.out, lines("05062\t2004-08-16\n9853\t1997-08-12\n05062\t2004-08-16\n"));
     EXPECT_EQ(list.err,
-              lines(at + "5: no cell 2 in this row (it has 1); hdstamp --help explains it\n" + at +
-                    "7: a double quote opened on this line is never closed\n" + "hdstamp: " +
+              lines(at + "4: no cell 2 in this row (it has 1); hdstamp --help explains it\n" + at +
+                    "6: a double quote opened on this line is never closed\n" + "hdstamp: " +
                     other.path() + ": no column 'Date Code' in its header: Serial, Code\n"));
     EXPECT_EQ(list.status, 1);
     const Outcome table = hdstamp({"--table", "--column", "2", sheet.path()});
@@ -1257,6 +1318,170 @@ TEST(Cli, WholeSheetExampleAgreesWithTheProgram)
               lines("1\tSerial\n2\tModel\n3\tDate Code\n4\tNote\n"));
     EXPECT_EQ(hdstamp({"--table", "--column", "Date Code", sheet.path()}).out,
               lines("Date Code\t\tthe column's header\n05062\t2004-08-16\t\n9853\t1997-08-12\t\n"));
+}
+
+// A header row is matched and shown in one form, the one --header prints:
+// white space, Unicode's too, and one pair of quotes dropped; a row of
+// white space alone is no header. Where the header row cannot be read,
+// --header and --column NAME say so, in the words a list gives that row,
+// and print nothing for it.
+TEST(Cli, AHeaderRowIsReadInOneForm)
+{
+    const TempFile quoted("\xc2\xa0\r\n\"\"\"Date Code\"\"\",Note\r\n05062,ok\r\n");
+    EXPECT_EQ(hdstamp({"--header", quoted.path()}).out, lines("1\tDate Code\n2\tNote\n"));
+    EXPECT_EQ(hdstamp({"--table", "--column", "Date Code", quoted.path()}).out,
+              lines("\t\t\nDate Code\t\tthe column's header\n05062\t2004-08-16\t\n"));
+    EXPECT_EQ(hdstamp({"--table", "--column", "\"date code\"", quoted.path()}).status, 0);
+    const TempFile long_row(std::string(131073, 'x') + "\n05062\n");
+    const struct {
+        std::string text;
+        std::string name; // of the file, where it is not the text's own
+        std::string said;
+    } cases[] = {
+        {"Serial,\"Date Code\n05062\n", "",
+         "1: the header row: a double quote opened on this line is never closed"},
+        {"\n\nDate Code,\"x\n", "",
+         "3: the header row: a double quote opened on this line is never closed"},
+        {"", long_row.path(), "1: the header row: a line of more than 131072 bytes"},
+        {std::string("\xff\xfe"
+                     "D\x00\x00\xd8,\x00x\x00",
+                     10),
+         "", "1: the header row: not UTF-16 text: half of a surrogate pair"},
+    };
+    for (const auto& c : cases) {
+        const TempFile sheet(c.text);
+        const std::string& path = c.name.empty() ? sheet.path() : c.name;
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"--header", path},
+              std::vector<std::string>{"--table", "--column", "Date Code", path}}) {
+            const Outcome run = hdstamp(args);
+            EXPECT_EQ(run.out, "") << c.said;
+            EXPECT_EQ(run.err, lines("hdstamp: " + path + ":" + c.said + "\n")) << c.said;
+            EXPECT_EQ(run.status, 1) << c.said;
+        }
+    }
+    // Nothing to read, or blank rows alone: nothing, and no failure.
+    const TempFile blank(" \r\n\t\n");
+    for (const std::string& args : {std::string("/dev/null"), blank.path()}) {
+        const Outcome run = hdstamp({"--header", args});
+        EXPECT_EQ(run.out + run.err, "") << args;
+        EXPECT_EQ(run.status, 0) << args;
+    }
+}
+
+// A spreadsheet program's own file is no text: it is named and refused
+// whole, and the next file is read.
+TEST(Cli, ASpreadsheetProgramsOwnFileIsNamed)
+{
+    const std::string sheets = std::string(HDSTAMP_FIXTURES) + "/sheets/";
+    const std::string zip =
+        ": a zip archive, as a spreadsheet program's own file (xlsx, ods) is, not "
+        "text: save the sheet as CSV, or copy the column; hdstamp --help "
+        "explains it\n";
+    const std::string ole2 = ": an OLE2 file, as a spreadsheet program's own file (xls) is, not "
+                             "text: save the sheet as CSV, or copy the column; hdstamp --help "
+                             "explains it\n";
+    const std::string csv = sheets + "one-row.csv";
+    for (const auto& [file, said] :
+         {std::pair{std::string("one-row.xlsx"), zip}, std::pair{std::string("one-row.ods"), zip},
+          std::pair{std::string("one-row.xls"), ole2}}) {
+        const std::string path = sheets + file;
+        const Outcome table = hdstamp({"--table", "--column", "Date Code", path, csv});
+        EXPECT_EQ(table.out, lines("Date Code\t\tthe column's header\n05062\t2004-08-16\t\n"))
+            << file;
+        EXPECT_EQ(table.err, lines("hdstamp: " + path + said)) << file;
+        EXPECT_EQ(table.status, 1) << file;
+        const Outcome header = hdstamp({"--header", path});
+        EXPECT_EQ(header.out, "") << file;
+        EXPECT_EQ(header.err, lines("hdstamp: " + path + said)) << file;
+        EXPECT_EQ(header.status, 1) << file;
+        // Standard input is named as the program names it.
+        EXPECT_EQ(hdstamp({"--list"}, Stdout::file, path).err,
+                  lines("hdstamp: standard input" + said))
+            << file;
+    }
+}
+
+// A batch of drives of years whose labels begin with 0, kept as numbers by
+// a real spreadsheet (tests/fixtures/sheets/make.sh): every code is a
+// label of another year as it stands, so none plainly lost its zeros, yet
+// the column is warned of; with --lost-zeros each code gets its label's
+// date, and what was chosen is said. A hand-typed label alone is warned
+// the same way ("may"), and keeps its date; a column that keeps a leading
+// 0 somewhere was typed as text, and is left alone.
+TEST(Cli, ABatchKeptAsNumbersIsWarned)
+{
+    const std::string sheets = std::string(HDSTAMP_FIXTURES) + "/sheets/";
+    const std::string exported = sheets + "zero-years-export.csv";
+    const auto labels =
+        table_rows(hdstamp({"--table", "--column", "Date Code", sheets + "zero-years.csv"}).out);
+    const Outcome list = hdstamp({"--list", "--column", "Date Code", exported});
+    EXPECT_EQ(list.err, lines(may_have_lost(exported, 38)));
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(hdstamp({"--table", "--column", "Date Code", exported}).err,
+              lines(may_have_lost(exported, 38)));
+    const Outcome read = hdstamp({"--table", "--lost-zeros", "--column", "Date Code", exported});
+    EXPECT_EQ(read.err, lines(labels_too(exported, 38)));
+    const auto rows = table_rows(read.out);
+    ASSERT_EQ(rows.size(), 39U);
+    ASSERT_EQ(labels.size(), rows.size());
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][1], labels[i][1]) << rows[i][0];
+        EXPECT_EQ(rows[i][2].rfind("read as " + labels[i][0] +
+                                       ", its leading 0 lost; as it stands, " + rows[i][0] +
+                                       " gives ",
+                                   0),
+                  0U)
+            << rows[i][2];
+    }
+    const TempFile typed("1451\n");
+    const Outcome alone = hdstamp({"--list", typed.path()});
+    EXPECT_EQ(alone.out, lines("1451\t2013-08-11\n"));
+    EXPECT_EQ(alone.err, lines(may_have_lost(typed.path(), 1)));
+    const TempFile text("1451\n05062\n");
+    EXPECT_EQ(hdstamp({"--list", text.path()}).err, "");
+}
+
+// With --column, a message names a sheet's row as a spreadsheet numbers
+// it (LibreOffice's rows of the committed inventory, whose notes hold line
+// breaks, are pinned by tests/fixtures/sheets/make.sh); without it, a line.
+TEST(Cli, ASheetsRowsAreNumberedAsASpreadsheetNumbersThem)
+{
+    const std::string sheets = std::string(HDSTAMP_FIXTURES) + "/sheets/";
+    const std::string inventory = sheets + "inventory.csv";
+    std::istringstream pinned(cli::slurp(sheets + "inventory-rows.tsv"));
+    std::string expected;
+    std::size_t differ = 0;
+    for (std::string line; std::getline(pinned, line);) {
+        const std::size_t tab = line.find('\t');
+        const std::size_t second = line.find('\t', tab + 1);
+        const std::string row = line.substr(0, tab);
+        const std::string cell = line.substr(second + 1);
+        differ += row != line.substr(tab + 1, second - tab - 1) ? 1U : 0U;
+        if (row == "1" || cell.empty()) {
+            continue; // the header, and blank cells, draw no message
+        }
+        expected += "hdstamp: " + inventory + ":" + row + ": '" + cell +
+                    "': a date code has at least four characters, YYWD or YYWWD; hdstamp --help "
+                    "explains it\n";
+    }
+    EXPECT_GT(differ, 3U);
+    const Outcome run = hdstamp({"--list", "--column", "Date Code", inventory});
+    std::string refusals;
+    std::istringstream said(run.err);
+    for (std::string line; std::getline(said, line);) {
+        refusals += line.find(": warning: ") == std::string::npos ? line + "\n" : "";
+    }
+    EXPECT_EQ(refusals, lines(expected));
+    // A table's line for each row, in order: the row numbers of the page.
+    const auto rows = table_rows(hdstamp({"--table", "--column", "Date Code", inventory}).out);
+    std::istringstream again(cli::slurp(sheets + "inventory-rows.tsv"));
+    for (std::string line; std::getline(again, line);) {
+        const std::size_t row = std::stoul(line.substr(0, line.find('\t')));
+        ASSERT_LE(row, rows.size());
+        const std::string cell = line.substr(line.rfind('\t') + 1);
+        EXPECT_EQ(rows[row - 1][0], cell) << row;
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,15 +23,29 @@ std::string table_line(const char* code, long long today, bool lost_zeros = fals
     const hdstamp::verdict v = hdstamp::decide_code(hdstamp::read_code(code), {today, lost_zeros});
     return capture([&](std::FILE* out) {
         hdstamp::text_line line(out);
-        hdstamp::add_table_line(line, v);
+        hdstamp::add_table_line(line, v, 0);
         line.write();
+    });
+}
+
+// The table line of a list's line, as its field is decided.
+std::string line_of(const char* line)
+{
+    hdstamp::code_field field{};
+    field.typed = line;
+    field.line = line;
+    const hdstamp::verdict v = hdstamp::decide_field(field, {dec_15_2026, false});
+    return capture([&](std::FILE* out) {
+        hdstamp::text_line text(out);
+        hdstamp::add_table_line(text, v, 0);
+        text.write();
     });
 }
 
 std::string argument_messages(const char* code, long long today)
 {
     const hdstamp::verdict v = hdstamp::decide_code(hdstamp::read_code(code), {today, false});
-    const hdstamp::origin argument{{}, 0};
+    const hdstamp::origin argument{{}, 0, 0};
     return capture([&](std::FILE* err) {
         if (v.why != hdstamp::refusal::none) {
             hdstamp::print_refusal(err, argument, v);
@@ -146,6 +161,123 @@ TEST(Verdict, ArgumentMessages)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(argument_messages(c.code, dec_15_2026), c.err) << c.code;
+    }
+}
+
+// A code that holds more than digits is named by what it gives typed
+// again: without the spaces inside it, O and o read as 0, l and I as 1,
+// where that is a label's code dated in the window. It is never read so.
+TEST(Verdict, ATyposReadingIsNamed)
+{
+    const struct {
+        const char* code;
+        const char* words; // after the reason, or "" for none
+    } cases[] = {
+        {"05 06 2", "; without its spaces, 05062 gives 2004-08-16"},
+        {"9 8 5 3", "; without its spaces, 9853 gives 1997-08-12"},
+        {"O5062", "; with O read as 0, 05062 gives 2004-08-16"},
+        {"05O62", "; with O read as 0, 05062 gives 2004-08-16"},
+        {"99l34", "; with l read as 1, 99134 gives 1998-10-07"},
+        {"l2 O45",
+         "; without its spaces and with l read as 1, O read as 0, 12045 gives 2011-08-04"},
+        // Each letter once, in the order it first appears.
+        {"Oo5I2", "; with O read as 0, o read as 0, I read as 1, 00512 gives 2000-06-26"},
+        {"O5O62", "; with O read as 0, 05062 gives 2004-08-16"},
+        // Unicode's spaces and a form feed are spaces typed; a tab or a
+        // line end inside is no typo of a label.
+        {"05\xc2\xa0"
+         "062",
+         "; without its spaces, 05062 gives 2004-08-16"},
+        {"05\f062", "; without its spaces, 05062 gives 2004-08-16"},
+        {"05\t062", "; the line holds 2 cells separated by tabs: --column chooses one"},
+        {"05\r062", ""},
+        {"05\xe2\x80\xa8"
+         "062",
+         ""},
+        // What no label carries, what is outside the window, too few or
+        // too many digits, another letter: none.
+        {"05 990", ""},
+        {"61 062", ""},
+        {"70 01", ""},
+        {"1 2 3", ""},
+        {"12 34 56", ""},
+        {"05O6x", ""},
+        {"S5062", ""},
+        {"-5062", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string line = line_of(c.code);
+        const std::size_t reason = line.find("is not a digit");
+        ASSERT_NE(reason, std::string::npos) << c.code << ": " << line;
+        EXPECT_EQ(line.substr(reason + 14), std::string(c.words) + "\n") << c.code;
+    }
+    // As the argument, it follows the warning; the report is the design's.
+    EXPECT_EQ(argument_messages("05 06 2", dec_15_2026),
+              "hdstamp: warning: '05 06 2' is not all digits (' ', byte 3); each field was read up "
+              "to its first non-digit; without its spaces, 05062 gives 2004-08-16\n");
+}
+
+// The cells a refused line holds are counted from the line as it was read,
+// outside its quotes and with the white space around it aside; a line
+// that holds them has no typo reading, since its code is one of them.
+TEST(Verdict, ARefusedLineNamesTheCellsItHolds)
+{
+    const struct {
+        const char* line;
+        const char* reason;
+    } cases[] = {
+        {"\"05062,9853\"",
+         "05062,9853\t\ta date code is digits only; ',' (byte 6) is not a digit\n"},
+        {"5QM1\tST1\t1203", "5QM1\\x09ST1\\x091203\t\ta date code is digits only; 'Q' (byte 2) is "
+                            "not a digit; the line holds 3 cells separated by tabs: --column "
+                            "chooses one\n"},
+        {"\t0506x\t", "0506x\t\ta date code is digits only; 'x' (byte 5) is not a digit\n"},
+        {"05 06 2;x", "05 06 2;x\t\ta date code is digits only; ' ' (byte 3) is not a digit; the "
+                      "line holds 2 cells separated by semicolons: --column chooses one\n"},
+        {"1,2", "1,2\t\ta date code has at least four characters, YYWD or YYWWD; the line holds 2 "
+                "cells separated by commas: --column chooses one\n"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(line_of(c.line), c.reason) << c.line;
+    }
+}
+
+// After a list, what its codes say of its column: that codes plainly lost
+// their zeros; else that codes of four digits may have, where no code
+// keeps a leading 0; with --lost-zeros, how many read with their zeros are
+// labels as they stand too.
+TEST(Verdict, TheColumnsSummary)
+{
+    using hdstamp::column_summary;
+    const struct {
+        std::vector<const char*> codes;
+        bool lost_zeros;
+        column_summary said;
+        unsigned long long count;
+    } cases[] = {
+        {{"1451", "224", "05062"}, false, column_summary::lost, 1},
+        {{"1451", "8474", "9853"}, false, column_summary::may_have_lost, 2},
+        {{"1451", "05062"}, false, column_summary::none, 0},
+        {{"1451", "00"}, false, column_summary::none, 0},
+        {{"9853", "abcd"}, false, column_summary::none, 0},
+        {{"1451", "7253", "9853"}, true, column_summary::labels_too, 1},
+        {{"7253", "224"}, true, column_summary::none, 0},
+    };
+    for (const auto& c : cases) {
+        hdstamp::column_counts counts(c.lost_zeros);
+        for (const char* code : c.codes) {
+            hdstamp::code_field field{};
+            field.typed = code;
+            field.line = code;
+            counts.count(hdstamp::decide_field(field, {dec_15_2026, c.lost_zeros}));
+        }
+        EXPECT_EQ(counts.summary(), c.said) << c.codes[0];
+        const unsigned long long count = c.said == column_summary::lost         ? counts.plain()
+                                         : c.said == column_summary::labels_too ? counts.labels()
+                                                                                : counts.may();
+        if (c.said != column_summary::none) {
+            EXPECT_EQ(count, c.count) << c.codes[0];
+        }
     }
 }
 

@@ -6,9 +6,9 @@
 #define HDSTAMP_LINES_H
 
 #include "hdstamp/verdict.h"
-
 #include "hdstamp/write_text.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace hdstamp {
@@ -21,8 +21,23 @@ void add_list_line(text_line& line, const verdict& v) noexcept;
 // (add_field), its date and its note (add_note); for a refused line, its
 // code, nothing and the reason (add_reason), a line too long showing only
 // its first 64 bytes, cut where a character begins, and "..."; for a blank
-// line (an empty code that was not refused), two tabs.
-void add_table_line(text_line& line, const verdict& v) noexcept;
+// line (an empty code that was not refused), two tabs. column: the cell a
+// sheet's row was read for, which a row without it names.
+void add_table_line(text_line& line, const verdict& v, std::size_t column) noexcept;
+
+// Adds a table's line for a blank record: two tabs.
+void add_blank_line(text_line& line) noexcept;
+
+// Adds the table's line for a sheet's header row, which names the column
+// by the cell (header_name) it holds: that cell, nothing, and "the
+// column's header".
+void add_header_line(text_line& line, std::string_view cell) noexcept;
+
+// Adds a line for each cell of a sheet's header row (row, its cells
+// separated by separator): its number from 1, a tab, and the cell as a
+// column's name is matched (header_name), as a table's field. room:
+// row.size() bytes, for a quoted cell put together.
+void add_header_cells(text_line& line, std::string_view row, char separator, char* room) noexcept;
 
 } // namespace hdstamp
 

@@ -23,6 +23,16 @@ inline constexpr std::size_t max_line_length = 131072;
 // and U+FEFF. White space inside is kept.
 [[nodiscard]] std::string_view strip_white_space(std::string_view typed) noexcept;
 
+// How many bytes of that white space begin text at position at (less
+// than text.size()): 0 where none.
+[[nodiscard]] std::size_t white_space_at(std::string_view text, std::size_t at) noexcept;
+
+// Whether text holds nothing but that white space: a blank line or row.
+[[nodiscard]] inline bool is_blank(std::string_view text) noexcept
+{
+    return strip_white_space(text).empty();
+}
+
 // The code in typed text: without the white space around it and, where
 // what is left is in one pair of double quotes (a spreadsheet's text cell
 // as CSV writes it), without those quotes and the white space inside them.

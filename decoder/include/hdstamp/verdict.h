@@ -1,11 +1,13 @@
-// Everything decided about one code, once: how it reads, its exact date,
-// whether that date can be a drive's, what of the code no label carries,
-// and what it gives with the leading zeros a spreadsheet drops. The
-// writers (messages.h, lines.h) only read what is decided here.
+// Everything decided about one code, once: whether it is refused and why,
+// how it reads, its exact date, whether that date can be a drive's, what
+// of the code no label carries, what it gives with the leading zeros a
+// spreadsheet drops, and what a typo of a label's code gives. The writers
+// (messages.h, lines.h) only read what is decided here.
 #ifndef HDSTAMP_VERDICT_H
 #define HDSTAMP_VERDICT_H
 
 #include "hdstamp/decide_date.h"
+#include "hdstamp/field.h"
 #include "hdstamp/read_code.h"
 
 #include <cstddef>
@@ -20,22 +22,44 @@ enum class window_place { inside, before, to_come };
 // The first day of the window, 1979-01-01, as a day count from 1970-01-01.
 inline constexpr long long window_begins = 3287;
 
-// A code that may have lost leading zeros, with them put back: a label's
-// code of four or five characters.
-struct zero_reading {
+// A label's code of four or five digits that the code may have been: with
+// the leading zeros a spreadsheet drops put back, or typed again without
+// what a typo put into it.
+struct label_reading {
     char code[5];
     std::size_t size;   // [4, 5]
-    std::size_t zeros;  // [1, 4]: the 0s put before the code
     code_fields fields; // of code
     long long days;     // its date (date_from_day_count), inside the window
 };
 
+// A code with zeros put before it.
+struct zero_reading : label_reading {
+    std::size_t zeros; // [1, 4]: the 0s put before the code
+};
+
+// A code that holds more than digits, without the spaces inside it and
+// with each O or o read as 0 and each l or I as 1.
+struct typo_reading : label_reading {
+    bool spaces;              // spaces inside it were dropped
+    char letters[4];          // the letters read as digits, each once, in
+    std::size_t letter_count; // the order of their first appearance
+};
+
+// The cells a record holds, where its refusal names them: a list's line
+// refused as too short or not all digits that holds a sheet's cells
+// (has_cells), or a sheet's row without the cell asked for.
+struct cells_held {
+    std::size_t count;
+    char separator; // of a list's line; no_separator for a row
+};
+
 struct verdict {
     std::string_view code; // the code as read: white space and quotes dropped
-    refusal why;           // refusal::none where it has a date
+    refusal why;           // refusal::none where it has a date, or is blank
     std::size_t non_digit; // where code first holds a byte other than a digit
                            // (code.size() where none)
-    // The rest where why is refusal::none.
+    cells_held cells;      // where why names them
+    // The rest where why is refusal::none and code is not empty.
     code_fields fields;
     exact_date date;
     window_place place;
@@ -51,20 +75,14 @@ struct verdict {
     zero_reading zeros[2];
     std::size_t zero_count; // [0, 2]
     // Read as zeros[0] because the user said the codes lost their zeros;
-    // code_date is then what the code gives as it stands, where it gives a
-    // date (a code of four digits), and code_inside whether that lies in
-    // the window.
+    // code_date is then what the code gives as it stands, where that is a
+    // label's date inside the window (code_inside).
     bool read_with_zeros;
-    bool code_dated;
     bool code_inside;
     exact_date code_date;
-    // Of a sheet's row refused for refusal::no_cell, the cell asked for
-    // (from 1) and how many it has; of a list's line refused as too short
-    // or not all digits, how many cells it holds where it holds a
-    // separator, and that separator (no_separator where none).
-    std::size_t cell_wanted;
-    std::size_t cell_count;
-    char separator;
+    // Of a code that holds more than digits, where a label could carry it
+    // and its date lies inside the window (has_typo).
+    typo_reading typo;
 };
 
 struct decide_options {
@@ -72,9 +90,23 @@ struct decide_options {
     bool lost_zeros; // the codes are numbers that lost their leading zeros
 };
 
-// Decides everything about a code that read_code (or a list's reader) read.
+// Decides everything about a code that read_code read (the argument).
 [[nodiscard]] verdict decide_code(const code_reading& reading,
                                   const decide_options& options) noexcept;
+
+// Decides everything about a list's code field: what was found of its
+// record first, then its code as the argument's is read, where a list
+// refuses what is not all digits and a NUL byte. A blank field, one of
+// nothing once white space and one pair of quotes are dropped, gives a
+// verdict with an empty code and no refusal.
+[[nodiscard]] verdict decide_field(const code_field& field, const decide_options& options) noexcept;
+
+// Whether v is a list's line refused as too short or not all digits that
+// holds a sheet's cells.
+[[nodiscard]] bool has_cells(const verdict& v) noexcept;
+
+// Whether v has a typo reading.
+[[nodiscard]] bool has_typo(const verdict& v) noexcept;
 
 // A code a spreadsheet plainly kept as a number: one of one to three
 // digits with a zero reading, or one of four digits whose own date lies
@@ -84,6 +116,65 @@ struct decide_options {
 // A code of four digits dated inside the window that has a zero reading
 // too: a label as it stands, or a number that lost its zero.
 [[nodiscard]] bool may_have_lost_zeros(const verdict& v) noexcept;
+
+// A code of digits that begins with 0 (0 alone aside, what 00000 becomes):
+// a column that holds one was kept as text, not as numbers.
+[[nodiscard]] bool keeps_leading_zero(const verdict& v) noexcept;
+
+// A code read with its zeros that is a label's as it stands too.
+[[nodiscard]] bool read_with_zeros_is_a_label(const verdict& v) noexcept;
+
+// What a list's codes say of its column, after its last line.
+enum class column_summary {
+    none,
+    lost,          // codes plainly lost their leading zeros
+    may_have_lost, // none plainly did, but codes of four digits may have,
+                   // and none keeps a leading 0 as a column of text would
+    labels_too,    // read with their zeros, codes that are labels as they
+                   // stand too
+};
+
+// The verdicts of one input, counted for its column_summary.
+class column_counts {
+public:
+    // lost_zeros: the codes are read with their zeros.
+    explicit column_counts(bool lost_zeros) noexcept : lost_zeros_(lost_zeros) {}
+
+    void count(const verdict& v) noexcept
+    {
+        if (lost_zeros_) {
+            labels_ += read_with_zeros_is_a_label(v) ? 1U : 0U;
+            return;
+        }
+        plain_ += plainly_lost_zeros(v) ? 1U : 0U;
+        may_ += may_have_lost_zeros(v) ? 1U : 0U;
+        keeps_zero_ = keeps_zero_ || keeps_leading_zero(v);
+    }
+
+    [[nodiscard]] column_summary summary() const noexcept
+    {
+        if (labels_ != 0) {
+            return column_summary::labels_too;
+        }
+        if (plain_ != 0) {
+            return column_summary::lost;
+        }
+        return may_ != 0 && !keeps_zero_ ? column_summary::may_have_lost : column_summary::none;
+    }
+
+    // Codes that plainly lost their zeros, and of four digits that may have.
+    [[nodiscard]] unsigned long long plain() const noexcept { return plain_; }
+    [[nodiscard]] unsigned long long may() const noexcept { return may_; }
+    // Codes read with their zeros that are labels as they stand too.
+    [[nodiscard]] unsigned long long labels() const noexcept { return labels_; }
+
+private:
+    bool lost_zeros_;
+    unsigned long long plain_ = 0;
+    unsigned long long may_ = 0;
+    bool keeps_zero_ = false;
+    unsigned long long labels_ = 0;
+};
 
 } // namespace hdstamp
 

@@ -1,6 +1,6 @@
 // What the program says of a code, in the words that both a message on
 // standard error and a table's third field use: why it is refused, what no
-// label carries, where its date lies, and what it gives with its zeros.
+// label carries, where its date lies, and the labels it may have been.
 #ifndef HDSTAMP_WORDS_H
 #define HDSTAMP_WORDS_H
 
@@ -22,11 +22,15 @@ std::size_t put_date(char* text, const exact_date& date) noexcept;
 void add_date(text_line& line, const exact_date& date) noexcept;
 
 // Why v is refused (v.why is not refusal::none), without the code before
-// it and without the help's place; for a code too short, what its zero
-// readings give; for a line that holds a sheet's cells, how many, and
-// that --column chooses one (has_cells_words).
-void add_reason(text_line& line, const verdict& v) noexcept;
-[[nodiscard]] bool has_cells_words(const verdict& v) noexcept;
+// it and without the help's place: for a code too short, what its zero
+// readings give; for one not all digits, what its typo reading gives; for
+// a line that holds a sheet's cells, how many, and that --column chooses
+// one. column: the cell a sheet's row was read for (refusal::no_cell).
+void add_reason(text_line& line, const verdict& v, std::size_t column) noexcept;
+
+// "; without its spaces and with O read as 0, 05062 gives 2004-08-16",
+// where v has a typo reading.
+void add_typo_words(text_line& line, const verdict& v) noexcept;
 
 // What of v no label carries: "week 99 and day 9, which no label carries
 // (weeks 0-53, days 0-7)", or "6 digits, which no label carries (4 or 5)".
