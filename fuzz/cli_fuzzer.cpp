@@ -1,11 +1,15 @@
 // Any byte string as the program's argument (alone and after "--"),
 // through the program's own path from the argument vector to the exit
-// status, and the same bytes as a list for --list and --table; each checked
-// against a model of what the program must do. The model is written from
-// the rules the program follows (the README's "How codes are read" and
-// "Many codes at once"), not from its code: it reads fields with strtoll,
-// dates with std::chrono against a fixed today given to run(), tells UTF-8
-// by encoding code points back, and calls nothing of the decoder but run().
+// status, and the same bytes as a file given to every option that reads
+// one: --list and --table as lines, with --lost-zeros and without, as a
+// sheet by --column's number and name, and --header; each checked against
+// a model of what the program must do. An option given as the argument is
+// given that file too, so the fuzzer's own standard input is never read.
+// The model is written from the rules the program follows (the manual's),
+// not from its code: it reads fields with strtoll, dates with std::chrono
+// against a fixed today given to run(), tells UTF-8 by encoding code
+// points back, reads a sheet's rows and cells its own way, and calls
+// nothing of the decoder but run().
 #include "hdstamp/run.h"
 
 #include <algorithm>
@@ -47,12 +51,31 @@ struct Captured {
     }
 };
 
-void check(bool condition)
+// Ends the run where the program and the model differ, saying on which
+// line of this file they did.
+void fail(int line)
 {
-    if (!condition) {
-        __builtin_trap();
-    }
+    std::fprintf(stderr, "cli_fuzzer.cpp:%d: the program and its model differ\n", line);
+    __builtin_trap();
 }
+// Checks that the program wrote what the model wants (alike where loose),
+// showing both where it did not.
+#define check_text(got, want, loose)                                                               \
+    do {                                                                                           \
+        const std::string& got_ = (got);                                                           \
+        const std::string& want_ = (want);                                                         \
+        if (!((loose) ? alike(got_, want_) : got_ == want_)) {                                     \
+            std::fprintf(stderr, "the program wrote:\n%s\nthe model wants:\n%s\n", got_.c_str(),   \
+                         want_.c_str());                                                           \
+            fail(__LINE__);                                                                        \
+        }                                                                                          \
+    } while (false)
+#define check(condition)                                                                           \
+    do {                                                                                           \
+        if (!(condition)) {                                                                        \
+            fail(__LINE__);                                                                        \
+        }                                                                                          \
+    } while (false)
 
 // A field as atoi reads it (white space, a sign, digits), with strtoll's
 // range check standing in for "does not fit an int".
@@ -418,17 +441,88 @@ std::string window_words(const ModelDate& date, const ModelSaid& said)
 
 constexpr const char* too_short = "a date code has at least four characters, YYWD or YYWWD";
 
+// A typo of a label's code: the code without the spaces inside it (white
+// space other than a tab and a line end) and with O and o read as 0, l and
+// I as 1, where that leaves four or five digits that a label carries and
+// whose date lies in the window: "; without its spaces and with O read as
+// 0, 05062 gives 2004-08-16", or "" where it has none.
+std::string typo_words(const std::string& code)
+{
+    std::string digits;
+    std::string letters;
+    bool spaces = false;
+    for (std::size_t at = 0; at < code.size();) {
+        const char c = code[at];
+        if (c == ' ' || c == '\v' || c == '\f') {
+            spaces = true;
+            ++at;
+            continue;
+        }
+        const auto space =
+            std::find_if(unicode_spaces().begin(), unicode_spaces().end(),
+                         [&](const std::string& s) { return code.compare(at, s.size(), s) == 0; });
+        if (space != unicode_spaces().end()) {
+            if (*space == utf8(0x85) || *space == utf8(0x2028) || *space == utf8(0x2029)) {
+                return ""; // a line end
+            }
+            spaces = true;
+            at += space->size();
+            continue;
+        }
+        if (c >= '0' && c <= '9') {
+            digits += c;
+        } else if (c == 'O' || c == 'o' || c == 'l' || c == 'I') {
+            digits += c == 'O' || c == 'o' ? '0' : '1';
+            if (letters.find(c) == std::string::npos) {
+                letters += c;
+            }
+        } else {
+            return "";
+        }
+        ++at;
+    }
+    if (digits.size() < 4 || digits.size() > 5) {
+        return "";
+    }
+    const std::optional<ModelFields> f = model_cut(digits);
+    if (!f || !on_a_label(*f) || model_date(f->yy, f->ww, f->d).place != Place::inside) {
+        return "";
+    }
+    std::string words = "; ";
+    if (spaces) {
+        words += letters.empty() ? "without its spaces, " : "without its spaces and ";
+    }
+    if (!letters.empty()) {
+        words += "with ";
+        for (std::size_t i = 0; i < letters.size(); ++i) {
+            words += (i == 0 ? "" : ", ") + std::string(1, letters[i]) +
+                     (letters[i] == 'O' || letters[i] == 'o' ? " read as 0" : " read as 1");
+        }
+        words += ", ";
+    }
+    return words + digits + " gives " + model_date(f->yy, f->ww, f->d).iso;
+}
+
 // The text of a list as the program reads it: UTF-8 with a byte-order
 // mark at its start dropped, or UTF-16 after its mark, turned into UTF-8
-// with U+FFFD for what is no text and the line it stands in marked (its
-// number from 1, and the refusal's words).
+// with U+FFFD for what is no text, each such place kept with the words of
+// its refusal; or no text at all, for a spreadsheet program's own file.
 struct ModelText {
     std::string utf8;
-    std::vector<std::pair<unsigned long long, std::string>> flaws;
+    std::vector<std::pair<std::size_t, std::string>> flaws; // where in utf8, and why
+    std::string not_text; // the words of the message for such a file, or ""
 };
 ModelText model_text(const std::string& list)
 {
     ModelText text;
+    if (list.compare(0, 4, "PK\x03\x04") == 0) {
+        text.not_text = "a zip archive, as a spreadsheet program's own file (xlsx, ods) is";
+        return text;
+    }
+    if (list.compare(0, 8, "\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1") == 0) {
+        text.not_text = "an OLE2 file, as a spreadsheet program's own file (xls) is";
+        return text;
+    }
     if (list.compare(0, 3, "\xef\xbb\xbf") == 0) {
         text.utf8 = list.substr(3);
         return text;
@@ -439,10 +533,9 @@ ModelText model_text(const std::string& list)
         return text;
     }
     const auto flaw = [&text](const std::string& why) {
-        text.flaws.emplace_back(std::count(text.utf8.begin(), text.utf8.end(), '\n') + 1, why);
+        text.flaws.emplace_back(text.utf8.size(), why);
         text.utf8 += utf8(0xfffd);
     };
-    const std::string half = "not UTF-16 text: half of a surrogate pair";
     std::vector<char32_t> units;
     for (std::size_t at = 2; at + 1 < list.size(); at += 2) {
         const char32_t a = static_cast<unsigned char>(list[at]);
@@ -456,7 +549,7 @@ ModelText model_text(const std::string& list)
             text.utf8 += utf8(0x10000 + ((u - 0xd800) << 10) + (units[i + 1] - 0xdc00));
             ++i;
         } else if (u >= 0xd800 && u <= 0xdfff) {
-            flaw(half);
+            flaw("not UTF-16 text: half of a surrogate pair");
         } else {
             text.utf8 += utf8(u);
         }
@@ -467,30 +560,42 @@ ModelText model_text(const std::string& list)
     return text;
 }
 
-// What --list (err and out) and --table (table) give for the lines of a
-// list, by the rules: a byte-order mark at its start skipped, UTF-16 read;
-// blank lines skipped (in a table, two tabs); a line that is no UTF-16,
-// with a NUL, one that begins as an option, one too short, one with a
-// byte other than a digit and one whose day does not fit refused with
-// their line numbers; every other code, a tab and its exact date (chrono's,
-// where its years reach), with its warnings (what no label carries, a date
-// outside the window, with the code's zero readings); last, the count of
-// codes that lost their zeros.
+// The words of the first flaw in utf8[begin, end), or null where none.
+const std::string* flaw_in(const ModelText& text, std::size_t begin, std::size_t end)
+{
+    for (const auto& [at, why] : text.flaws) {
+        if (at >= begin && at < end) {
+            return &why;
+        }
+    }
+    return nullptr;
+}
+
+// What --list (err and out) and --table (table) give for an input, by the
+// rules: a byte-order mark at its start skipped, UTF-16 read; blank lines
+// skipped (in a table, two tabs); a line that is no UTF-16, with a NUL, one
+// that begins as an option, one too short, one with a byte other than a
+// digit and one whose day does not fit refused with their numbers; every
+// other code, a tab and its exact date (chrono's, where its years reach),
+// with its warnings; last, what its codes say of the column.
 struct ModelList {
     std::string out, err, table, summary;
+    std::string whole; // what is said of the input, not of a record
     bool refused = false;
 };
-// The list's answers so far, and its counts of codes that lost their
-// zeros.
+// The list's answers so far, and its counts for the column's summary.
 struct ModelState {
     ModelList want;
+    bool lost_zeros = false;
     unsigned long long plain = 0;
     unsigned long long may = 0;
+    bool keeps_zero = false;
+    unsigned long long labels = 0;
 };
 
-// A sheet's row as the CSV format defines it, by the model's own reading:
-// each cell's text, quotes taken off; the separator, where known, or else
-// any of a tab, ';' and ',' separates.
+// A sheet's row as the CSV format defines them, by the model's own
+// reading: each cell's text, quotes taken off; the separator, where known,
+// or else any of a tab, ';' and ',' separates.
 std::vector<std::string> model_cells(const std::string& row, char separator)
 {
     std::vector<std::string> cells(1);
@@ -537,71 +642,105 @@ char model_separator(const std::string& row)
 }
 
 // What a line refused as too short or not all digits adds where it holds
-// a sheet's cells.
-std::string cells_note(const std::string& code, bool whole_line)
+// a sheet's cells, counted with the white space around it aside.
+std::string cells_note(const std::string& line)
 {
-    const char separator = whole_line ? model_separator(code) : '\0';
+    const std::string row = strip_spaces(line);
+    const char separator = model_separator(row);
     if (separator == '\0') {
         return "";
     }
-    return "; the line holds " + std::to_string(model_cells(code, separator).size()) +
+    return "; the line holds " + std::to_string(model_cells(row, separator).size()) +
            (separator == '\t'  ? " cells separated by tabs"
             : separator == ';' ? " cells separated by semicolons"
                                : " cells separated by commas") +
            ": --column chooses one";
 }
 
-// What --list and --table give for one line (whole_line) or one cell of a
-// sheet's row, numbered number; flaw, where not null, is what its text's
-// encoding said of it.
-void model_line(ModelState& m, const std::string& line, unsigned long long number,
-                const std::string& path, const std::string* flaw, bool whole_line)
+// A refusal of a record numbered number: on err with "FILE:NUMBER: ",
+// the code quoted where it is named, and the advice where it has one; in
+// the table, the code, two tabs and why.
+void refuse(ModelState& m, const std::string& path, unsigned long long number,
+            const std::string& code, const std::string& quoted, const std::string& why,
+            const std::string& advice = "")
+{
+    m.want.refused = true;
+    m.want.err +=
+        "hdstamp: " + path + ":" + std::to_string(number) + ": " + quoted + why + advice + "\n";
+    m.want.table += field(code) + "\t\t" + why + "\n";
+}
+
+// What a 4-digit code as it stands gives, where that lies in the window.
+std::string as_it_stands(const std::string& code)
+{
+    if (code.size() != 4) {
+        return "";
+    }
+    const std::optional<ModelFields> f = model_cut(code);
+    const ModelDate date = model_date(f->yy, f->ww, f->d);
+    return date.place == Place::inside ? date.iso : "";
+}
+
+// What --list and --table give for one code field, numbered number: a
+// list's line (line, whole), or one cell of a sheet's row; flaw, where not
+// null, is what its text's encoding said of it.
+void model_line(ModelState& m, const std::string& typed, unsigned long long number,
+                const std::string& path, const std::string* flaw, bool line)
 {
     const std::string at = "hdstamp: " + path + ":" + std::to_string(number) + ": ";
-    const std::string code = strip(line);
-    const auto refuse = [&](const std::string& quoted, const std::string& why,
-                            const std::string& advice = "") {
-        m.want.refused = true;
-        m.want.err.append(at).append(quoted).append(why).append(advice).append("\n");
-        m.want.table.append(field(code)).append("\t\t").append(why).append("\n");
-    };
+    const std::string code = strip(typed);
     if (flaw != nullptr) {
-        refuse("", *flaw);
+        refuse(m, path, number, code, "", *flaw);
         return;
     }
     if (code.empty()) {
         m.want.table += "\t\t\n";
         return;
     }
+    const bool digits = non_digit(code) == std::string::npos;
+    m.keeps_zero = m.keeps_zero || (digits && code.size() > 1 && code[0] == '0');
     const std::string quoted = "'" + escaped(code) + "': ";
-    if (line.find('\0') != std::string::npos) {
-        refuse("", "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
+    if (typed.find('\0') != std::string::npos) {
+        refuse(m, path, number, code, "",
+               "a NUL byte in the line, as in UTF-16 text without its byte-order mark");
         return;
     }
     if (option_like(code)) {
-        refuse(quoted, "an option, not a date code");
+        refuse(m, path, number, code, quoted, "an option, not a date code");
         return;
     }
+    const ModelSaid early = model_said(code, std::nullopt);
+    if (m.lost_zeros && early.readings.size() == 1) {
+        const auto& [reading, date] = early.readings[0];
+        const std::string stands = as_it_stands(code);
+        m.labels += stands.empty() ? 0 : 1;
+        m.want.out += code + "\t" + date + "\n";
+        m.want.table += code + "\t" + date + "\tread as " + reading +
+                        (reading.size() == code.size() + 1 ? ", its leading 0 lost"
+                                                           : ", its leading zeros lost") +
+                        (stands.empty() ? "" : "; as it stands, " + code + " gives " + stands) +
+                        "\n";
+        return;
+    }
+    const std::string cells = line ? cells_note(typed) : "";
     if (code.size() < 4) {
-        const ModelSaid said = model_said(code, std::nullopt);
-        m.plain += said.readings.empty() ? 0 : 1;
-        refuse(quoted,
-               too_short + (said.readings.empty() ? "" : "; " + said.readings_text) +
-                   cells_note(code, whole_line),
+        m.plain += early.readings.empty() || m.lost_zeros ? 0 : 1;
+        refuse(m, path, number, code, quoted,
+               too_short + (early.readings.empty() ? "" : "; " + early.readings_text) + cells,
                "; hdstamp --help explains it");
         return;
     }
     if (const std::size_t bad = non_digit(code); bad != std::string::npos) {
-        const std::string note = cells_note(code, whole_line);
-        refuse(quoted,
+        refuse(m, path, number, code, quoted,
                "a date code is digits only; " + shown_byte(code, bad) + " (byte " +
-                   std::to_string(bad + 1) + ") is not a digit" + note,
-               note.empty() ? "" : "; hdstamp --help explains it");
+                   std::to_string(bad + 1) + ") is not a digit" +
+                   (cells.empty() ? typo_words(code) : cells),
+               cells.empty() ? "" : "; hdstamp --help explains it");
         return;
     }
     const std::optional<ModelFields> f = model_cut(code);
     if (!f) {
-        refuse(escaped(code) + ": ", "day field out of range");
+        refuse(m, path, number, code, escaped(code) + ": ", "day field out of range");
         return;
     }
     const ModelDate date = model_date(f->yy, f->ww, f->d);
@@ -609,80 +748,110 @@ void model_line(ModelState& m, const std::string& line, unsigned long long numbe
     m.want.out += code + "\t" + date.iso + "\n";
     std::vector<std::string> notes;
     if (!said.label.empty()) {
-        m.want.err.append(at).append("warning: '").append(code).append("' has ");
-        m.want.err.append(said.label).append("\n");
+        m.want.err += at + "warning: '" + code + "' has " + said.label + "\n";
         notes.push_back(said.label);
     }
     if (date.place != Place::inside) {
-        m.want.err.append(at).append("warning: '").append(code).append("' gives ");
-        m.want.err.append(date.iso).append(", which is ");
-        m.want.err.append(window_words(date, said)).append("\n");
+        m.want.err += at + "warning: '" + code + "' gives " + date.iso + ", which is " +
+                      window_words(date, said) + "\n";
         notes.push_back(window_words(date, said));
-        m.plain += said.readings.empty() ? 0 : 1;
+        m.plain += said.readings.empty() || m.lost_zeros ? 0 : 1;
     } else if (!said.readings.empty()) {
         notes.push_back("if its leading 0 was lost, " + said.readings[0].first + " gives " +
                         said.readings[0].second);
-        ++m.may;
+        m.may += m.lost_zeros ? 0 : 1;
     }
     std::string note;
     for (const std::string& n : notes) {
         note += (note.empty() ? "" : "; ") + n;
     }
-    m.want.table.append(code).append("\t").append(date.iso).append("\t").append(note);
-    m.want.table.append("\n");
+    m.want.table += code + "\t" + date.iso + "\t" + note + "\n";
 }
 
+// What an input's codes say of its column, after its last line.
 std::string model_summary(const ModelState& m, const std::string& path)
 {
-    if (m.plain == 0) {
-        return "";
+    const std::string at = "hdstamp: " + path + ": warning: ";
+    if (m.lost_zeros) {
+        return m.labels == 0
+                   ? ""
+                   : at + std::to_string(m.labels) +
+                         (m.labels == 1
+                              ? " of the codes read with its zeros is a label as it stands too"
+                              : " of the codes read with their zeros are labels as they stand "
+                                "too") +
+                         " (1451 as it stands gives 2013-08-11); a table's notes name both dates\n";
     }
-    return "hdstamp: " + path + ": warning: " + std::to_string(m.plain) +
-           (m.plain == 1 ? " code looks like a number that lost its leading zeros"
-                         : " codes look like numbers that lost their leading zeros") +
-           " (05062 kept as 5062)" +
-           (m.may == 0 ? "" : ", and " + std::to_string(m.may) + " more of four digits may have") +
-           "; --lost-zeros reads them with their zeros\n";
+    if (m.plain != 0) {
+        return at + std::to_string(m.plain) +
+               (m.plain == 1 ? " code looks like a number that lost its leading zeros"
+                             : " codes look like numbers that lost their leading zeros") +
+               " (05062 kept as 5062)" +
+               (m.may == 0 ? ""
+                           : ", and " + std::to_string(m.may) + " more of four digits may have") +
+               "; --lost-zeros reads them with their zeros\n";
+    }
+    if (m.may != 0 && !m.keeps_zero) {
+        return at + std::to_string(m.may) +
+               (m.may == 1 ? " code of four digits may have lost its leading zeros"
+                           : " codes of four digits may have lost their leading zeros") +
+               " (01451 kept as 1451); --lost-zeros reads them with their zeros\n";
+    }
+    return "";
 }
 
-ModelList model_list(const std::string& list, const std::string& path)
+// The answer to an input that is no text: one message, no lines.
+ModelList model_not_text(const ModelText& text, const std::string& path)
 {
-    ModelState m;
+    ModelList want;
+    want.refused = true;
+    want.whole =
+        "hdstamp: " + path + ": " + text.not_text +
+        ", not text: save the sheet as CSV, or copy the column; hdstamp --help explains it\n";
+    return want;
+}
+
+ModelList model_list(const std::string& list, const std::string& path, bool lost_zeros)
+{
     const ModelText text = model_text(list);
+    if (!text.not_text.empty()) {
+        return model_not_text(text, path);
+    }
+    ModelState m;
+    m.lost_zeros = lost_zeros;
     std::size_t start = 0;
     unsigned long long number = 0;
     while (start < text.utf8.size()) {
         std::size_t end = text.utf8.find('\n', start);
         end = end == std::string::npos ? text.utf8.size() : end;
-        const std::string line = text.utf8.substr(start, end - start);
-        start = end + 1;
         ++number;
-        const auto flawed = std::find_if(text.flaws.begin(), text.flaws.end(),
-                                         [number](const auto& f) { return f.first == number; });
-        model_line(m, line, number, path, flawed != text.flaws.end() ? &flawed->second : nullptr,
+        model_line(m, text.utf8.substr(start, end - start), number, path, flaw_in(text, start, end),
                    true);
+        start = end + 1;
     }
     m.want.summary = model_summary(m, path);
     return m.want;
 }
 
-// What --column 2 gives for a sheet whose text is all text (no flaw of its
-// encoding): rows end at line ends outside quotes, a quote never closed
-// refuses its row and reading starts again after the line that opened it.
-ModelList model_sheet(const std::string& list, const std::string& path)
+// A sheet's rows as the model reads them: each row's text and where it
+// lies, or that its quoted cell never closed; rows end at line ends outside
+// quotes, and a quote never closed refuses its row, reading starting again
+// after the line that opened it.
+struct ModelRow {
+    std::string text;
+    std::size_t begin, end; // in the text, where the row lies
+    bool unclosed;
+};
+std::vector<ModelRow> model_rows(const std::string& text)
 {
-    ModelState m;
-    const std::string text = model_text(list).utf8;
+    std::vector<ModelRow> rows;
     char separator = '\0';
     bool known = false;
     std::size_t start = 0;
-    unsigned long long line = 1;
     while (start < text.size()) {
         bool quoted = false;
         bool begins = true;
         std::size_t quote_at = 0;
-        unsigned long long quote_line = line;
-        unsigned long long at_line = line;
         std::size_t i = start;
         for (; i < text.size(); ++i) {
             const char c = text[i];
@@ -691,8 +860,6 @@ ModelList model_sheet(const std::string& list, const std::string& path)
                     ++i;
                 } else if (c == '"') {
                     quoted = false;
-                } else if (c == '\n') {
-                    ++at_line;
                 }
                 continue;
             }
@@ -708,45 +875,159 @@ ModelList model_sheet(const std::string& list, const std::string& path)
             if (c == '"' && begins) {
                 quoted = true;
                 quote_at = i;
-                quote_line = at_line;
             }
             begins = false;
         }
-        const std::string at = "hdstamp: " + path + ":" + std::to_string(line) + ": ";
         if (quoted) {
-            const std::string why = "a double quote opened on this line is never closed";
-            m.want.refused = true;
-            m.want.err += at + why + "\n";
-            m.want.table += "\t\t" + why + "\n";
+            rows.push_back({"", start, text.size(), true});
             const std::size_t next = text.find('\n', quote_at);
             start = next == std::string::npos ? text.size() : next + 1;
-            line = quote_line + 1;
             continue;
         }
         std::string row = text.substr(start, i - start);
         if (!row.empty() && row.back() == '\r') {
             row.pop_back();
         }
-        if (!known && row.find_first_not_of(" \t\r\v\f") != std::string::npos) {
+        if (!known && !strip_spaces(row).empty()) {
             separator = model_separator(row);
             known = true;
         }
-        const std::vector<std::string> cells =
-            row.empty() ? std::vector<std::string>{""} : model_cells(row, separator);
-        if (!row.empty() && cells.size() < 2) {
-            const std::string why =
-                "no cell 2 in this row (it has " + std::to_string(cells.size()) + ")";
-            m.want.refused = true;
-            m.want.err += at + why + "; hdstamp --help explains it\n";
-            m.want.table += "\t\t" + why + "\n";
-        } else {
-            model_line(m, row.empty() ? std::string() : cells[1], line, path, nullptr, false);
-        }
-        line = at_line + 1;
+        rows.push_back({row, start, i, false});
         start = i + 1;
+    }
+    return rows;
+}
+
+// Names equal, ASCII letters compared without case.
+bool same_name(const std::string& a, const std::string& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               const auto lower = [](char c) {
+                   return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+               };
+               return lower(x) == lower(y);
+           });
+}
+
+// The name a sheet's column is asked by in the model's runs.
+const std::string column_name = "Date Code";
+
+// What --column gives for a sheet: the cell of the number column, or,
+// where column is 0, of the header cell named column_name.
+ModelList model_sheet(const std::string& list, const std::string& path, std::size_t column,
+                      bool lost_zeros)
+{
+    const ModelText text = model_text(list);
+    if (!text.not_text.empty()) {
+        return model_not_text(text, path);
+    }
+    ModelState m;
+    m.lost_zeros = lost_zeros;
+    const std::vector<ModelRow> rows = model_rows(text.utf8);
+    const char separator = [&] {
+        for (const ModelRow& r : rows) {
+            if (!r.unclosed && !strip_spaces(r.text).empty()) {
+                return model_separator(r.text);
+            }
+        }
+        return '\0';
+    }();
+    std::size_t blank_before = 0;
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const ModelRow& r = rows[n];
+        const unsigned long long number = n + 1;
+        const std::string* flaw = flaw_in(text, r.begin, r.end);
+        const std::string why = r.unclosed ? "a double quote opened on this line is never closed"
+                                : flaw != nullptr ? *flaw
+                                                  : "";
+        if (column == 0) {
+            // Until the header: blank rows are held, and the header names
+            // the column or stops the input.
+            if (why.empty() && strip_spaces(r.text).empty()) {
+                ++blank_before;
+                continue;
+            }
+            m.want.refused = !why.empty();
+            if (!why.empty()) {
+                m.want.whole = "hdstamp: " + path + ":" + std::to_string(number) +
+                               ": the header row: " + why + "\n";
+                m.want.out = m.want.table = "";
+                return m.want;
+            }
+            const std::vector<std::string> cells = model_cells(r.text, separator);
+            for (std::size_t i = 0; i < cells.size() && column == 0; ++i) {
+                if (same_name(strip(cells[i]), column_name)) {
+                    column = i + 1;
+                    for (; blank_before != 0; --blank_before) {
+                        m.want.table += "\t\t\n";
+                    }
+                    m.want.table += field(strip(cells[i])) + "\t\tthe column's header\n";
+                }
+            }
+            if (column == 0) {
+                std::string names;
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    names += (i == 0 ? "" : ", ") + field(strip(cells[i]));
+                }
+                m.want.refused = true;
+                m.want.whole = "hdstamp: " + path + ": no column '" + column_name +
+                               "' in its header: " + names + "\n";
+                return m.want;
+            }
+            continue;
+        }
+        if (!why.empty()) {
+            refuse(m, path, number, "", "", why);
+            continue;
+        }
+        if (strip_spaces(r.text).empty()) {
+            m.want.table += "\t\t\n";
+            continue;
+        }
+        const std::vector<std::string> cells = model_cells(r.text, separator);
+        if (cells.size() < column) {
+            refuse(m, path, number, "", "",
+                   "no cell " + std::to_string(column) + " in this row (it has " +
+                       std::to_string(cells.size()) + ")",
+                   "; hdstamp --help explains it");
+        } else {
+            model_line(m, cells[column - 1], number, path, nullptr, false);
+        }
     }
     m.want.summary = model_summary(m, path);
     return m.want;
+}
+
+// What --header gives: the cells of the first row that is not blank, each
+// numbered, or why that row cannot be read.
+ModelList model_header(const std::string& list, const std::string& path)
+{
+    const ModelText text = model_text(list);
+    if (!text.not_text.empty()) {
+        return model_not_text(text, path);
+    }
+    ModelList want;
+    const std::vector<ModelRow> rows = model_rows(text.utf8);
+    for (std::size_t n = 0; n < rows.size(); ++n) {
+        const ModelRow& r = rows[n];
+        const std::string* flaw = flaw_in(text, r.begin, r.end);
+        if (r.unclosed || flaw != nullptr) {
+            want.refused = true;
+            want.whole =
+                "hdstamp: " + path + ":" + std::to_string(n + 1) + ": the header row: " +
+                (r.unclosed ? "a double quote opened on this line is never closed" : *flaw) + "\n";
+            return want;
+        }
+        if (strip_spaces(r.text).empty()) {
+            continue;
+        }
+        const std::vector<std::string> cells = model_cells(r.text, model_separator(r.text));
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            want.out += std::to_string(i + 1) + "\t" + field(strip(cells[i])) + "\n";
+        }
+        return want;
+    }
+    return want;
 }
 
 // What the program wrote and what the model wants are alike, beyond_chrono
@@ -773,73 +1054,109 @@ bool alike(const std::string& got, const std::string& want)
     return g == got.size();
 }
 
-void check_run(const char* option, bool column, const char* path, const ModelList& want);
+struct Ran {
+    std::string out, err;
+    int status;
+};
 
-// Runs the program with args on list, kept in a file of its own (the
-// fuzzer's own standard input must stay untouched), and checks it against
-// the model, as lines and as a sheet's second column.
-void check_list(const std::string& list)
+// Runs the program on args (the program's name first), its standard
+// streams captured; a list is always given as a file, so the fuzzer's own
+// standard input is never read.
+Ran run(const std::vector<const char*>& args)
 {
-    char path[] = "/tmp/hdstamp-fuzz-list-XXXXXX";
-    const int fd = mkstemp(path);
-    check(fd >= 0);
-    check(write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
-    close(fd);
-    const ModelList lines = model_list(list, path);
-    // As a sheet, where its text has no flaw of its encoding and no row
-    // reaches the longest a row may be.
-    const bool sheet = model_text(list).flaws.empty() && list.size() < 100000;
-    const ModelList cells = sheet ? model_sheet(list, path) : ModelList{};
-    for (const bool column : {false, true}) {
-        if (column && !sheet) {
-            continue;
-        }
-        for (const char* option : {"--list", "--table"}) {
-            check_run(option, column, path, column ? cells : lines);
-        }
-    }
-    std::remove(path);
+    std::vector<const char*> argv = args;
+    argv.push_back(nullptr);
+    Captured out;
+    Captured err;
+    const int status = hdstamp::run(static_cast<int>(args.size()), argv.data(), out.stream,
+                                    err.stream, today_count());
+    return {out.text(), err.text(), status};
 }
 
-// Runs the program with option (and --column 2 where column) on the list
-// at path, and checks it against want.
-void check_run(const char* option, bool column, const char* path, const ModelList& want)
+// The runs of a list's mode on the list at path, each against its model:
+// as lines and as a sheet, by number and by name, with --lost-zeros and
+// without.
+void check_list(const std::string& list, const char* path)
 {
-    {
-        Captured out;
-        Captured err;
-        const char* const plain[] = {"hdstamp", option, "--", path, nullptr};
-        const char* const by_column[] = {"hdstamp", option, "--column", "2", "--", path, nullptr};
-        const int status = column
-                               ? hdstamp::run(6, by_column, out.stream, err.stream, today_count())
-                               : hdstamp::run(4, plain, out.stream, err.stream, today_count());
-        const std::string got_out = out.text();
-        const std::string got_err = err.text();
-        const bool table = std::strcmp(option, "--table") == 0;
-        check(status == (want.refused ? 1 : 0));
-        if (table) {
-            check(got_err == want.summary && alike(got_out, want.table));
-        } else {
-            check(alike(got_err, want.err + want.summary) && alike(got_out, want.out));
+    // As a sheet where no row reaches the longest a row may be.
+    const bool sheet = list.size() < 100000;
+    const struct {
+        std::vector<const char*> options;
+        bool runs;
+        ModelList want;
+    } runs[] = {
+        {{}, true, model_list(list, path, false)},
+        {{"--lost-zeros"}, true, model_list(list, path, true)},
+        {{"--column", "2"}, sheet, sheet ? model_sheet(list, path, 2, false) : ModelList{}},
+        {{"--lost-zeros", "--column", "2"},
+         sheet,
+         sheet ? model_sheet(list, path, 2, true) : ModelList{}},
+        {{"--column", column_name.c_str()},
+         sheet,
+         sheet ? model_sheet(list, path, 0, false) : ModelList{}},
+    };
+    for (const auto& r : runs) {
+        if (!r.runs) {
+            continue;
         }
+        for (const char* mode : {"--list", "--table"}) {
+            std::vector<const char*> args = {"hdstamp", mode};
+            args.insert(args.end(), r.options.begin(), r.options.end());
+            args.insert(args.end(), {"--", path});
+            const Ran got = run(args);
+            check(got.status == (r.want.refused ? 1 : 0));
+            if (std::strcmp(mode, "--table") == 0) {
+                // A table's standard error holds what is said of the whole
+                // input, not of a line.
+                check_text(got.err, r.want.whole + r.want.summary, false);
+                check_text(got.out, r.want.table, true);
+            } else {
+                check_text(got.err, r.want.err + r.want.whole + r.want.summary, true);
+                check_text(got.out, r.want.out, true);
+            }
+        }
+    }
+    if (sheet) {
+        const ModelList header = model_header(list, path);
+        const Ran got = run({"hdstamp", "--header", "--", path});
+        check(got.status == (header.refused ? 1 : 0));
+        check_text(got.out, header.out, false);
+        check_text(got.err, header.whole, false);
     }
 }
 
 // Runs the program on typed as its argument, after "--" where
-// after_dashes, and checks it against the model under either reading of
-// today.
-void check_argument(const std::string& typed, bool after_dashes)
+// after_dashes, and checks it against the model; an option that reads a
+// list is given the list at path, as the list's model has it.
+void check_argument(const std::string& typed, bool after_dashes, const char* path,
+                    const std::string& list)
 {
-    const char* const alone[] = {"hdstamp", typed.c_str(), nullptr};
-    const char* const dashed[] = {"hdstamp", "--", typed.c_str(), nullptr};
-    Captured out;
-    Captured err;
-    const int status = after_dashes ? hdstamp::run(3, dashed, out.stream, err.stream, today_count())
-                                    : hdstamp::run(2, alone, out.stream, err.stream, today_count());
-    const std::string report = out.text();
-    const std::string message = err.text();
-
     const std::string code = strip(typed);
+    if (!after_dashes && (code == "--list" || code == "--table" || code == "--header")) {
+        if (list.size() >= 100000) {
+            return; // the sheet's model reads no row so long
+        }
+        const Ran got = run({"hdstamp", typed.c_str(), "--", path});
+        const ModelList want =
+            code == "--header" ? model_header(list, path) : model_list(list, path, false);
+        check(got.status == (want.refused ? 1 : 0));
+        if (code == "--list") {
+            check_text(got.out, want.out, true);
+            check_text(got.err, want.err + want.whole + want.summary, true);
+        } else if (code == "--table") {
+            check_text(got.out, want.table, true);
+            check_text(got.err, want.whole + want.summary, false);
+        } else {
+            check_text(got.out, want.out, false);
+            check_text(got.err, want.whole, false);
+        }
+        return;
+    }
+    const Ran got =
+        after_dashes ? run({"hdstamp", "--", typed.c_str()}) : run({"hdstamp", typed.c_str()});
+    const std::string& report = got.out;
+    const std::string& message = got.err;
+    const int status = got.status;
     if (!after_dashes && (code == "--help" || code == "-h" || code == "--version")) {
         check(status == 0 && message.empty() && !report.empty());
         return;
@@ -848,10 +1165,11 @@ void check_argument(const std::string& typed, bool after_dashes)
         check(status == 1 && message.empty() && report.rfind("\ncommand line:", 0) == 0);
         return;
     }
-    if (!after_dashes && code == "--lost-zeros") {
+    if (!after_dashes && (code == "--lost-zeros" || code == "--column")) {
         check(status == 1 && report.empty());
-        check(message == "hdstamp: --lost-zeros goes after --list or --table; hdstamp --help lists "
-                         "the options\n");
+        check(message == "hdstamp: " + code +
+                             " goes after --list or --table; hdstamp --help lists "
+                             "the options\n");
         return;
     }
     if (!after_dashes && option_like(code)) {
@@ -880,7 +1198,8 @@ void check_argument(const std::string& typed, bool after_dashes)
                            ? std::string()
                            : "hdstamp: warning: '" + escaped(code) + "' is not all digits (" +
                                  shown_byte(code, at) + ", byte " + std::to_string(at + 1) +
-                                 "); each field was read up to its first non-digit\n";
+                                 "); each field was read up to its first non-digit" +
+                                 typo_words(code) + "\n";
     const ModelDate date = model_date(fields->yy, fields->ww, fields->d);
     const ModelSaid said = model_said(code, fields);
     if (!said.label.empty()) {
@@ -902,15 +1221,20 @@ void check_argument(const std::string& typed, bool after_dashes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    check_list(std::string(reinterpret_cast<const char*>(data), size));
-
+    const std::string list(reinterpret_cast<const char*>(data), size);
+    // The list is a file of its own: the fuzzer's own standard input stays
+    // untouched.
+    char path[] = "/tmp/hdstamp-fuzz-list-XXXXXX";
+    const int fd = mkstemp(path);
+    check(fd >= 0);
+    check(write(fd, list.data(), list.size()) == static_cast<ssize_t>(list.size()));
+    close(fd);
+    check_list(list, path);
     // An argument is a C string: it ends at its first NUL.
     const std::string typed(reinterpret_cast<const char*>(data),
                             strnlen(reinterpret_cast<const char*>(data), size));
-    // --list and --table would read the fuzzer's own standard input.
-    if (strip(typed) != "--list" && strip(typed) != "--table") {
-        check_argument(typed, false);
-    }
-    check_argument(typed, true);
+    check_argument(typed, false, path, list);
+    check_argument(typed, true, path, list);
+    std::remove(path);
     return 0;
 }
