@@ -41,18 +41,28 @@ set(HDSTAMP_DECODER_UNIT_TESTS OFF)
 # Only DLLs that every Windows has: nothing has to ship beside the exe.
 set(HDSTAMP_ALLOWED_LIBRARIES "KERNEL32\\.dll|msvcrt\\.dll|USER32\\.dll|ADVAPI32\\.dll")
 
-# Wine, through a runner that keeps Wine's prefix, home and messages in
-# this build tree and out of the program's standard error. Its wineserver
-# stays up between runs; HDSTAMP_EMULATOR_STOP ends it, and
-# HDSTAMP_EMULATOR_TEST tests the runner's filter.
+# Wine, through a runner that keeps Wine's prefix, home and logs in this
+# build tree (wine/, its logs in wine/logs/) and Wine's own messages out of
+# the program's standard error; a run in which Wine says that the program
+# crashed or lost its server fails with status 125 and says so. Its
+# wineserver stays up between runs, with Wine's services, which a run of
+# the program itself starts (hdstamp 05062, where decoder/ builds it);
+# HDSTAMP_EMULATOR_STOP ends them all, and HDSTAMP_EMULATOR_TEST tests how
+# the runner sorts Wine's lines from the program's.
 find_program(HDSTAMP_SH sh)
 find_program(HDSTAMP_WINE wine)
 find_program(HDSTAMP_FLOCK flock)
 if(HDSTAMP_WINE AND HDSTAMP_SH AND HDSTAMP_FLOCK)
   set(runner ${CMAKE_CURRENT_LIST_DIR}/../emulators/wine.sh)
   cmake_path(NORMAL_PATH runner)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${HDSTAMP_SH} ${runner} ${CMAKE_BINARY_DIR}/wine)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${HDSTAMP_SH} ${runner} ${CMAKE_BINARY_DIR}/wine
+    --warm-up=${CMAKE_BINARY_DIR}/decoder/hdstamp.exe)
   set(HDSTAMP_EMULATOR_STOP ${CMAKE_CROSSCOMPILING_EMULATOR} --stop)
   set(HDSTAMP_EMULATOR_TEST ${CMAKE_COMMAND} -DSH=${HDSTAMP_SH} -DRUNNER=${runner}
     -DWORK_DIR=${CMAKE_BINARY_DIR}/wine-test -P ${CMAKE_CURRENT_LIST_DIR}/../emulators/wine_test.cmake)
+  # The longest any test of the platform may take, its build included
+  # (two minutes on two busy cores): the runner's own waits are bounded
+  # (the lock 300 s, each step of Wine's start 300 s), and a test that
+  # hangs fails in this time rather than in CTest's 1500 s.
+  set(HDSTAMP_EMULATOR_TIMEOUT 900)
 endif()
