@@ -3,6 +3,12 @@
 #   cmake -P packaging/release.cmake                    (into build/release/dist)
 #   cmake -DRELEASE_DIR=<folder> -P packaging/release.cmake   (into <folder>/dist)
 #
+# With -DWORKING_TREE=ON it builds the same of the working tree as it is,
+# changes not committed and files git neither tracks nor ignores included,
+# its sources archived from that tree: no release, but what the
+# reproducibility check (checks/ship/reproducible.cmake) compares twice
+# where the tree has changes, so that the tests pass before a commit.
+#
 # The machine's own build and every platform of CMakePresets.json, each
 # built with its preset, give what the platform ships (its toolchain file
 # says, HDSTAMP_SHIPS):
@@ -12,20 +18,22 @@
 #   page  hdstamp-<version>.html, the page: the program and the script that
 #         runs it in a browser, in one file (web/), made by its build
 # and then
-#   hdstamp-<version>.tar.gz      the sources of the commit
+#   hdstamp-<version>.tar.gz      the sources of the commit (or working tree)
 #   SHA256SUMS                    the checksums of all of them
 #
 # Every time stamp is the last commit's, and every mode is fixed, so the
-# same commit always gives the same bytes, whoever builds it and whatever
-# their umask. Needs git, zip, g++ and every platform's compiler, and for
-# the page node, npm and zopfli (its npm packages, pinned by
-# web/package-lock.json, go into its build folder). It says what it does
-# as it goes.
+# same commit (or working tree) always gives the same bytes, whoever
+# builds it and whatever their umask. Needs git, zip, g++ and every
+# platform's compiler, and for the page node, npm and zopfli (its npm
+# packages, pinned by web/package-lock.json, go into its build folder). It
+# says what it does as it goes.
 cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH source)
 include("${source}/cmake/platforms.cmake")
 if(NOT DEFINED RELEASE_DIR)
   set(RELEASE_DIR "${source}/build/release")
 endif()
+# git runs in the checkout, so it is given whole paths.
+cmake_path(ABSOLUTE_PATH RELEASE_DIR NORMALIZE)
 set(dist "${RELEASE_DIR}/dist")
 
 # require_tools(<what> <tool>...): finds each tool as the variable of its
@@ -47,8 +55,12 @@ execute_process(COMMAND "${GIT}" -C "${source}" rev-parse --show-toplevel
 if(NOT not_git EQUAL 0 OR NOT EXISTS "${source}/.git")
   message(FATAL_ERROR "a release is made from a git checkout of hdstamp, and ${source} is none")
 endif()
-include("${source}/packaging/committed_tree.cmake")
-require_committed_tree("${GIT}" "${source}")
+if(WORKING_TREE)
+  message(STATUS "Building the working tree as it is, changes not committed included: not a release")
+else()
+  include("${source}/packaging/committed_tree.cmake")
+  require_committed_tree("${GIT}" "${source}")
+endif()
 execute_process(COMMAND "${GIT}" -C "${source}" log -1 --format=%ct
   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
@@ -134,10 +146,40 @@ foreach(platform IN LISTS platforms)
   endforeach()
 endforeach()
 
-# git archive stamps every entry with the commit's time.
-message(STATUS "Archiving the sources of the checked-out commit")
-execute_process(COMMAND "${GIT}" -C "${source}" archive --format=tar.gz
-    "--prefix=hdstamp-${version}/" -o "${dist}/hdstamp-${version}.tar.gz" HEAD
+# git archive stamps every entry with the commit's time. The working
+# tree's sources are archived from a commit of it as it is: every file git
+# does not ignore, and those it tracks although it would ignore them,
+# dated as the last commit and made by no one in particular, so that the
+# same tree gives the same commit. Its index and objects are the release
+# folder's own: the checkout's are only read (git would touch its objects
+# to keep them, were they shared), so neither its index nor its history
+# changes.
+if(WORKING_TREE)
+  message(STATUS "Archiving the sources of the working tree")
+  set(scratch "${RELEASE_DIR}/working-tree")
+  file(REMOVE_RECURSE "${scratch}")
+  file(MAKE_DIRECTORY "${scratch}/objects")
+  set(git ${CMAKE_COMMAND} -E env
+    "GIT_INDEX_FILE=${scratch}/index" "GIT_OBJECT_DIRECTORY=${scratch}/objects"
+    GIT_AUTHOR_NAME=hdstamp GIT_AUTHOR_EMAIL=hdstamp@invalid "GIT_AUTHOR_DATE=@${epoch} +0000"
+    GIT_COMMITTER_NAME=hdstamp GIT_COMMITTER_EMAIL=hdstamp@invalid
+    "GIT_COMMITTER_DATE=@${epoch} +0000" "${GIT}" -C "${source}")
+  execute_process(COMMAND ${git} add --all COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(
+    COMMAND "${GIT}" -C "${source}" ls-files -z --cached --ignored --exclude-standard
+    COMMAND ${git} update-index --add --remove -z --stdin
+    COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${git} write-tree
+    OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND ${git} commit-tree ${tree} -m "The working tree as it is"
+    OUTPUT_VARIABLE commit OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+else()
+  message(STATUS "Archiving the sources of the checked-out commit")
+  set(git "${GIT}" -C "${source}")
+  set(commit HEAD)
+endif()
+execute_process(COMMAND ${git} archive --format=tar.gz
+    "--prefix=hdstamp-${version}/" -o "${dist}/hdstamp-${version}.tar.gz" ${commit}
   COMMAND_ERROR_IS_FATAL ANY)
 
 message(STATUS "Writing SHA256SUMS")
