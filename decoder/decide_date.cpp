@@ -1,7 +1,10 @@
+// Deciding dates: a code's fields to its fiscal year's first Saturday,
+// the report's 365-day date and the exact date, and today from the clock.
 #include "hdstamp/decide_date.h"
 
 #include "hdstamp/calendar.h"
 
+#include <array>
 #include <climits>
 #include <ctime>
 
@@ -47,24 +50,68 @@ manufacture_date decide_date(int year_field, int week_field, int day_field) noex
     return date;
 }
 
-long long decide_day_count(int year_field, int week_field, int day_field) noexcept
+namespace {
+
+// The year fields cut_code reads, [-9, 99].
+constexpr int lowest_year_field = -9;
+constexpr int highest_year_field = 99;
+
+// The day count of the first Saturday of July of start_year, from the
+// weekday of July 1 (1970-01-01 was a Thursday).
+constexpr long long first_saturday_count(int start_year) noexcept
 {
-    const int start_year = start_year_of(year_field); // [1968, 2067]
-    // The weekday of July 1 from its day count (1970-01-01 was a
-    // Thursday): a list asks this a million times, so no search.
     const long long july_first = days_from_civil(7, 1, start_year);
     const long long weekday = detail::floor_mod(july_first + 4, 7); // [0, 6], 0 = Sunday
-    const long long saturday = july_first + (6 - weekday);          // the first of July's
+    return july_first + (6 - weekday);
+}
+
+// The day count of each year field's fiscal year's first Saturday, worked
+// out when the program is compiled: a list asks for one a million times.
+constexpr std::array<long long, highest_year_field - lowest_year_field + 1> fiscal_saturdays = [] {
+    std::array<long long, highest_year_field - lowest_year_field + 1> counts{};
+    for (int field = lowest_year_field; field <= highest_year_field; ++field) {
+        counts[static_cast<std::size_t>(field - lowest_year_field)] =
+            first_saturday_count(start_year_of(field));
+    }
+    return counts;
+}();
+
+} // namespace
+
+long long decide_day_count(int year_field, int week_field, int day_field) noexcept
+{
+    const long long saturday =
+        fiscal_saturdays[static_cast<std::size_t>(year_field - lowest_year_field)];
     // |7 x week_field + day_field| < 2^31 + 700: the date is within about
-    // 5.9 million years of start_year.
+    // 5.9 million years of the start year.
     return saturday + static_cast<long long>(week_field) * 7 + day_field;
 }
 
 exact_date date_from_day_count(long long days) noexcept
 {
+    exact_date date{};
+    // From March 1900 to February 2100 every fourth year is a leap year and
+    // no other: four years are 1461 days, counted from a March so that the
+    // leap day ends them. Nearly every date a list asks for lies there, and
+    // this is a third of the work of the general rule.
+    constexpr long long march_1900 = days_from_civil(3, 1, 1900);
+    constexpr long long march_2100 = days_from_civil(3, 1, 2100);
+    constexpr long long four_years = 1461;
+    if (days >= march_1900 && days < march_2100) {
+        const long long z = days - march_1900;
+        const long long in_four = z % four_years;                          // [0, 1460]
+        const long long year_of_four = in_four < 1460 ? in_four / 365 : 3; // [0, 3]
+        const long long day_of_year = in_four - 365 * year_of_four;        // [0, 365]
+        const long long march_month = (5 * day_of_year + 2) / 153;         // [0, 11]
+        const long long month = march_month < 10 ? march_month + 3 : march_month - 9;
+        date.month = static_cast<int>(month);
+        date.day = static_cast<int>(day_of_year - (153 * march_month + 2) / 5 + 1);
+        date.year =
+            static_cast<int>(1900 + 4 * (z / four_years) + year_of_four + (month <= 2 ? 1 : 0));
+        return date;
+    }
     // Within about 5.9 million years of 1968-2067, so civil_from_days
     // always succeeds.
-    exact_date date{};
     static_cast<void>(civil_from_days(days, &date.month, &date.day, &date.year));
     return date;
 }

@@ -65,11 +65,6 @@ void print_refusal(std::FILE* err, const origin& from, const verdict& v) noexcep
     line.write();
 }
 
-bool has_warnings(const origin& from, const verdict& v) noexcept
-{
-    return says_not_digits(from, v) || has_label_words(v) || has_window_words(v);
-}
-
 bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexcept
 {
     // Each its own line: "hdstamp: [FILE:LINE: ]warning: 'CODE' " and its

@@ -175,9 +175,11 @@ std::optional<code_fields> cut_code_at(std::string_view code, std::size_t non_di
     // list asks this a million times); anything else field by field.
     constexpr std::size_t most_plain = 9; // a day of 5 digits fits an int
     if (code.size() >= 4 && code.size() <= most_plain && non_digit == code.size()) {
-        return code_fields{digits_value(slice(code, 0, week_at)),
-                           digits_value(slice(code, week_at, day_at)),
-                           digits_value(slice(code, day_at, code.size()))};
+        const auto digit = [code](std::size_t at) { return code[at] - '0'; };
+        const int week = day_at == 3 ? digit(2) : digit(2) * 10 + digit(3);
+        const int day = code.size() == day_at + 1 ? digit(day_at)
+                                                  : digits_value(slice(code, day_at, code.size()));
+        return code_fields{digit(0) * 10 + digit(1), week, day};
     }
     const std::optional<int> day = read_field(slice(code, day_at, code.size()));
     const std::optional<int> week = read_field(slice(code, week_at, day_at));
@@ -234,6 +236,24 @@ code_reading read_stripped(std::string_view code) noexcept
 
 code_reading read_code(std::string_view typed) noexcept
 {
+    // A code as a label prints it, four or five digits and nothing around
+    // them, as a list holds it a million times: read at once, as the rest
+    // of this would read it.
+    if (typed.size() == 4 || typed.size() == 5) {
+        const auto digit = [typed](std::size_t at) { return typed[at] - '0'; };
+        bool digits = true;
+        for (const char c : typed) {
+            digits = digits && is_digit(c);
+        }
+        if (digits) {
+            const bool five = typed.size() == 5;
+            return {typed,
+                    refusal::none,
+                    {digit(0) * 10 + digit(1), five ? digit(2) * 10 + digit(3) : digit(2),
+                     digit(typed.size() - 1)},
+                    typed.size()};
+        }
+    }
     const std::string_view code = strip_code(typed);
     if (looks_like_option(code)) {
         return {code, refusal::option, {}, first_non_digit(code)};

@@ -6,6 +6,7 @@
 #include "hdstamp/read_code.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 
 namespace hdstamp {
@@ -18,8 +19,8 @@ bool row_reader::separates(char c) const noexcept
 void row_reader::sort_bytes() noexcept
 {
     std::fill(std::begin(kinds_), std::end(kinds_), static_cast<unsigned char>(0));
-    kinds_[static_cast<unsigned char>('\n')] = stop_kind;
-    kinds_[static_cast<unsigned char>('"')] = stop_kind;
+    kinds_[static_cast<unsigned char>('\n')] = line_kind;
+    kinds_[static_cast<unsigned char>('"')] = quote_kind;
     for (const char c : {'\t', ';', ','}) {
         if (separates(c)) {
             kinds_[static_cast<unsigned char>(c)] = separator_kind;
@@ -54,7 +55,7 @@ const char* row_reader::take_run(const char* at, const char* end) noexcept
         for (; run < stop; ++run) {
             const char c = *run;
             const unsigned char kind = kinds_[static_cast<unsigned char>(c)];
-            if (kind == stop_kind) {
+            if (kind == line_kind || kind == quote_kind) {
                 break;
             }
             if (kind == separator_kind) {
@@ -67,13 +68,85 @@ const char* row_reader::take_run(const char* at, const char* end) noexcept
     return run;
 }
 
+const char* row_reader::take_rows(const char* at, const char* end) noexcept
+{
+    while (at < end) {
+        // A row longer than most is read the slow way, which refuses it.
+        const char* const limit = static_cast<std::size_t>(end - at) > most_ ? at + most_ + 1 : end;
+        wanted_cell cell{known_, 1, 0, 0};
+        std::size_t cell_begin = 0;
+        bool cell_begins = true;
+        const char* p = at;
+        for (; p < limit; ++p) {
+            if (cell_begins && *p == '"') {
+                // A quoted cell, up to its closing quote ("" is one quote
+                // in it): its own bytes are looked for, not each byte.
+                const char* quote = p;
+                for (;;) {
+                    quote = static_cast<const char*>(
+                        std::memchr(quote + 1, '"', static_cast<std::size_t>(limit - quote - 1)));
+                    if (quote == nullptr || quote + 1 == limit) {
+                        return at; // not whole here: read the slow way
+                    }
+                    if (quote[1] != '"') {
+                        break;
+                    }
+                    ++quote; // the second of "", one quote in the cell
+                }
+                p = quote;
+                cell_begins = false;
+                continue;
+            }
+            cell_begins = false;
+            const unsigned char kind = kinds_[static_cast<unsigned char>(*p)];
+            if (kind == line_kind) {
+                break;
+            }
+            if (kind == separator_kind) {
+                const auto here = static_cast<std::size_t>(p - at);
+                if (cell.count == wanted_) {
+                    cell.begin = cell_begin;
+                    cell.end = here;
+                }
+                ++cell.count;
+                cell_begin = here + 1;
+                cell_begins = true;
+            }
+        }
+        if (p == limit) {
+            return at; // not whole here, or too long: read the slow way
+        }
+        auto size = static_cast<std::size_t>(p - at);
+        size -= size > 0 && at[size - 1] == '\r' ? 1 : 0;
+        const std::string_view row(at, size);
+        if (!known_ && !is_blank(row)) {
+            separator_ = choose_separator(row);
+            known_ = true;
+            sort_bytes();
+        }
+        if (cell.count == wanted_) {
+            cell.begin = cell_begin;
+            cell.end = size;
+        }
+        give(row, cell, false, false);
+        at = p + 1;
+    }
+    return at;
+}
+
 void row_reader::text(const char* at, std::size_t size) noexcept
 {
     const char* const end = at + size;
     while (at < end) {
-        // The bytes up to the next quote or line end go in whole, the
-        // cells they end counted as they go: a sheet is read a million rows
-        // at a time.
+        // Rows that lie whole in the text are read where they stand; the
+        // one that goes on past it is put together a byte at a time, the
+        // bytes up to the next quote or line end in whole runs.
+        if (!begun_) {
+            at = take_rows(at, end);
+            if (at == end) {
+                break;
+            }
+        }
         const char* const run = begun_ && !overlong_ && !quote_ending_ ? take_run(at, end) : at;
         if (run != at) {
             at = run;
@@ -161,7 +234,7 @@ void row_reader::take_outside(char c) noexcept
     }
     row_[size_++] = c;
     if (size_ > most_) {
-        give(size_, true, false);
+        give({row_, size_}, cell_of(size_), true, false);
         overlong_ = true;
         return;
     }
@@ -171,16 +244,21 @@ void row_reader::take_outside(char c) noexcept
     }
 }
 
-// Hands the row on, numbered; size: of it in row_.
-void row_reader::give(std::size_t size, bool overlong, bool unclosed) noexcept
+// The wanted cell of the row put together in row_, of size bytes.
+wanted_cell row_reader::cell_of(std::size_t size) const noexcept
 {
-    ++rows_;
-    const std::string_view row(row_, unclosed ? 0 : size);
     wanted_cell cell = cell_;
     if (cell.count == wanted_) {
         cell.begin = cell_begin_;
         cell.end = size;
     }
+    return cell;
+}
+
+// Hands a row on, numbered.
+void row_reader::give(std::string_view row, wanted_cell cell, bool overlong, bool unclosed) noexcept
+{
+    ++rows_;
     cell.count = cell.count < wanted_ ? cell.count : wanted_;
     const text_flaw flaw = flaw_;
     flaw_ = text_flaw::none;
@@ -201,7 +279,7 @@ void row_reader::end_row() noexcept
     forget_flaws(size_);
     size_ = 0;
     begun_ = false;
-    give(size, false, false);
+    give({row_, size}, cell_of(size), false, false);
 }
 
 // The quoted cell that opened at quote_at_ is never closed: its row is
@@ -212,7 +290,7 @@ void row_reader::give_up_quote() noexcept
     const std::string_view row(row_, size_);
     const std::size_t line_end = row.find('\n', quote_at_);
     const std::size_t size = size_;
-    give(size, false, true);
+    give({}, cell_of(size), false, true);
     if (line_end != std::string_view::npos) {
         std::copy(row_ + line_end + 1, row_ + size, replay_);
     }

@@ -60,10 +60,10 @@ void read_zeros(verdict& v, long long today) noexcept
 {
     for (std::size_t size = v.code.size() < 4 ? 4 : 5; size <= longest_label; ++size) {
         zero_reading z{};
-        z.size = size;
-        z.zeros = size - v.code.size();
-        std::memset(z.code, '0', z.zeros);
-        std::memcpy(z.code + z.zeros, v.code.data(), v.code.size());
+        z.size = static_cast<unsigned char>(size);
+        const std::size_t zeros = size - v.code.size();
+        std::memset(z.code, '0', zeros);
+        std::memcpy(z.code + zeros, v.code.data(), v.code.size());
         if (read_label(z, today) && (v.zero_count == 0 || z.days != v.zeros[0].days)) {
             v.zeros[v.zero_count++] = z;
         }
@@ -169,9 +169,11 @@ cells_held cells_of(std::string_view line) noexcept
 
 } // namespace
 
-verdict decide_code(const code_reading& reading, const decide_options& options) noexcept
+namespace {
+
+// Decides v from reading, v as a verdict{} is.
+void decide(verdict& v, const code_reading& reading, const decide_options& options) noexcept
 {
-    verdict v{};
     v.code = reading.code;
     v.why = reading.why;
     v.fields = reading.fields;
@@ -182,7 +184,7 @@ verdict decide_code(const code_reading& reading, const decide_options& options) 
     if (options.lost_zeros && v.zero_count == 1 &&
         (v.why == refusal::none || v.why == refusal::too_short)) {
         read_with_zeros(v, options.today);
-        return v;
+        return;
     }
     if ((v.why == refusal::none || v.why == refusal::not_digits) && v.non_digit < v.code.size()) {
         read_typo(v, options.today);
@@ -191,6 +193,14 @@ verdict decide_code(const code_reading& reading, const decide_options& options) 
         date_code(v, options.today);
         judge_label(v);
     }
+}
+
+} // namespace
+
+verdict decide_code(const code_reading& reading, const decide_options& options) noexcept
+{
+    verdict v{};
+    decide(v, reading, options);
     return v;
 }
 
@@ -223,10 +233,11 @@ refusal refused_as_read(const code_field& field) noexcept
 
 verdict decide_field(const code_field& field, const decide_options& options) noexcept
 {
+    // One verdict, returned from every path: it is not copied.
+    verdict v{};
     const refusal as_read = refused_as_read(field);
     if (as_read == refusal::unclosed_quote || as_read == refusal::too_long ||
         as_read == refusal::no_cell) {
-        verdict v{};
         v.why = as_read;
         v.code = as_read == refusal::too_long ? strip_white_space(field.typed) : std::string_view();
         v.non_digit = first_non_digit(v.code);
@@ -237,7 +248,7 @@ verdict decide_field(const code_field& field, const decide_options& options) noe
     if (as_read != refusal::none) {
         reading.why = as_read; // its text is no text of its encoding
     } else if (reading.code.empty()) {
-        return verdict{}; // a blank line
+        return v; // a blank line
     } else if (reading.non_digit < reading.code.size()) {
         // A date code is digits. A NUL byte is neither a digit nor white
         // space, so a field that holds one holds it inside its code, and
@@ -250,49 +261,14 @@ verdict decide_field(const code_field& field, const decide_options& options) noe
             reading.why = refusal::not_digits;
         }
     }
-    const bool counts_cells = !field.line.empty() && (reading.why == refusal::too_short ||
-                                                      reading.why == refusal::not_digits);
-    const cells_held cells = counts_cells ? cells_of(field.line) : cells_held{1, no_separator};
-    verdict v = decide_code(reading, options);
-    v.cells = cells;
-    if (has_cells(v)) {
-        v.typo = {}; // the line is a sheet's row: its code is one of its cells
+    decide(v, reading, options);
+    if (!field.line.empty() && (v.why == refusal::too_short || v.why == refusal::not_digits)) {
+        v.cells = cells_of(field.line);
+        if (has_cells(v)) {
+            v.typo = {}; // the line is a sheet's row: its code is one of its cells
+        }
     }
     return v;
-}
-
-bool has_cells(const verdict& v) noexcept
-{
-    return v.cells.count > 1 && (v.why == refusal::too_short || v.why == refusal::not_digits);
-}
-
-bool has_typo(const verdict& v) noexcept
-{
-    return v.typo.size != 0;
-}
-
-bool plainly_lost_zeros(const verdict& v) noexcept
-{
-    if (v.zero_count == 0 || v.read_with_zeros) {
-        return false;
-    }
-    return v.code.size() < 4 || (v.why == refusal::none && v.place != window_place::inside);
-}
-
-bool may_have_lost_zeros(const verdict& v) noexcept
-{
-    return v.zero_count != 0 && !v.read_with_zeros && v.code.size() == 4 &&
-           v.why == refusal::none && v.place == window_place::inside;
-}
-
-bool keeps_leading_zero(const verdict& v) noexcept
-{
-    return v.code.size() > 1 && v.code[0] == '0' && v.non_digit == v.code.size();
-}
-
-bool read_with_zeros_is_a_label(const verdict& v) noexcept
-{
-    return v.read_with_zeros && v.code_inside;
 }
 
 } // namespace hdstamp

@@ -70,7 +70,7 @@ namespace {
 // zeros and each reading.
 void add_zero_readings(text_line& line, const verdict& v) noexcept
 {
-    const bool one_zero = v.zero_count == 1 && v.zeros[0].zeros == 1;
+    const bool one_zero = v.zero_count == 1 && v.zeros[0].size == v.code.size() + 1;
     line.add(one_zero ? "with its leading 0 lost, " : "with its leading zeros lost, ");
     for (std::size_t i = 0; i < v.zero_count; ++i) {
         const zero_reading& z = v.zeros[i];
@@ -180,11 +180,6 @@ void add_reason(text_line& line, const verdict& v, std::size_t column) noexcept
     }
 }
 
-bool has_label_words(const verdict& v) noexcept
-{
-    return v.digits_beyond != 0 || v.week_beyond || v.day_beyond;
-}
-
 void add_label_words(text_line& line, const verdict& v) noexcept
 {
     if (v.digits_beyond != 0) {
@@ -204,11 +199,6 @@ void add_label_words(text_line& line, const verdict& v) noexcept
     line.add(", which no label carries (weeks 0-53, days 0-7)");
 }
 
-bool has_window_words(const verdict& v) noexcept
-{
-    return v.why == refusal::none && v.place != window_place::inside;
-}
-
 void add_window_words(text_line& line, const verdict& v) noexcept
 {
     line.add(v.place == window_place::to_come
@@ -223,7 +213,7 @@ void add_note(text_line& line, const verdict& v) noexcept
         const zero_reading& z = v.zeros[0];
         line.add("read as ");
         line.add({z.code, z.size});
-        line.add(z.zeros == 1 ? ", its leading 0 lost" : ", its leading zeros lost");
+        line.add(z.size == v.code.size() + 1 ? ", its leading 0 lost" : ", its leading zeros lost");
         if (v.code_inside) {
             line.add("; as it stands, ");
             line.add(v.code); // digits alone

@@ -1,4 +1,5 @@
 // Deciding the date from a code's fields, without any output.
+#include "hdstamp/calendar.h"
 #include "hdstamp/decide_date.h"
 #include "hdstamp/read_code.h"
 
@@ -95,5 +96,27 @@ TEST(DecideDate, FieldsToFiscalYearSaturdayAndDate)
 } // namespace
 
 namespace {
+
+} // namespace
+
+namespace {
+
+// A date is the same by the short way the years 1900 to 2100 allow as by
+// the calendar's general rule, at both ends of those years and between.
+TEST(DecideDate, DatesOfDayCountsAgreeWithTheCalendar)
+{
+    const long long from = hdstamp::days_from_civil(1, 1, 1899);
+    const long long to = hdstamp::days_from_civil(12, 31, 2101);
+    for (long long days = from; days <= to; ++days) {
+        int month = 0;
+        int day = 0;
+        int year = 0;
+        ASSERT_EQ(hdstamp::civil_from_days(days, &month, &day, &year), 0);
+        const hdstamp::exact_date date = hdstamp::date_from_day_count(days);
+        ASSERT_EQ(date.year, year) << days;
+        ASSERT_EQ(date.month, month) << days;
+        ASSERT_EQ(date.day, day) << days;
+    }
+}
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include "hdstamp/text.h"
 #include "hdstamp/verdict.h"
+#include "hdstamp/words.h"
 
 #include <cstdio>
 #include <string_view>
@@ -34,7 +35,11 @@ void print_refusal(std::FILE* err, const origin& from, const verdict& v) noexcep
 bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexcept;
 
 // Whether print_warnings has anything to say of v.
-[[nodiscard]] bool has_warnings(const origin& from, const verdict& v) noexcept;
+[[nodiscard]] inline bool has_warnings(const origin& from, const verdict& v) noexcept
+{
+    return (from.line == 0 && v.non_digit < v.code.size()) || has_label_words(v) ||
+           has_window_words(v);
+}
 
 // After an input of a list, what its codes say of its column
 // (column_counts::summary), where they say anything.

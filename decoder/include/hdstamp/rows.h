@@ -8,6 +8,7 @@
 #include "hdstamp/records.h"
 
 #include <cstddef>
+#include <string_view>
 
 namespace hdstamp {
 
@@ -45,14 +46,18 @@ private:
     void begin_row() noexcept;
     void end_row() noexcept;
     void give_up_quote() noexcept;
+    // Reads the rows from at that lie whole before end, where they stand;
+    // returns where the first row that does not begins.
+    const char* take_rows(const char* at, const char* end) noexcept;
     // Takes the bytes from at that change nothing (up to a quote or a
     // line end), as one run; returns where it stopped.
     const char* take_run(const char* at, const char* end) noexcept;
-    // Sorts the bytes for reading outside quotes (kinds_): those that end
-    // a run, a line end and a quote, and those that separate cells.
+    // Sorts the bytes for reading outside quotes (kinds_): a line end, a
+    // quote, and those that separate cells.
     void sort_bytes() noexcept;
-    static constexpr unsigned char stop_kind = 1;
+    static constexpr unsigned char line_kind = 1;
     static constexpr unsigned char separator_kind = 2;
+    static constexpr unsigned char quote_kind = 3;
     // A separator outside quotes is at row_[at]: a cell ends there.
     void end_cell(std::size_t at) noexcept
     {
@@ -64,7 +69,8 @@ private:
         cell_begin_ = at + 1;
     }
     [[nodiscard]] bool separates(char c) const noexcept;
-    void give(std::size_t size, bool overlong, bool unclosed) noexcept;
+    [[nodiscard]] wanted_cell cell_of(std::size_t size) const noexcept;
+    void give(std::string_view row, wanted_cell cell, bool overlong, bool unclosed) noexcept;
     // Forgets where the flaws of the row's first size + 1 bytes stand.
     void forget_flaws(std::size_t size) noexcept;
     // Where the flaws of an unclosed row stood, as its quote is given up.

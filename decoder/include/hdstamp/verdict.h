@@ -23,26 +23,23 @@ enum class window_place { inside, before, to_come };
 inline constexpr long long window_begins = 3287;
 
 // A label's code of four or five digits that the code may have been: with
-// the leading zeros a spreadsheet drops put back, or typed again without
-// what a typo put into it.
+// the leading zeros a spreadsheet drops put back (a zero reading), or typed
+// again without what a typo put into it. Small: a verdict holds three, and
+// a list decides a million verdicts.
 struct label_reading {
-    char code[5];
-    std::size_t size;   // [4, 5]
-    code_fields fields; // of code
     long long days;     // its date (date_from_day_count), inside the window
+    code_fields fields; // of code
+    char code[5];
+    unsigned char size; // [4, 5]
 };
-
-// A code with zeros put before it.
-struct zero_reading : label_reading {
-    std::size_t zeros; // [1, 4]: the 0s put before the code
-};
+using zero_reading = label_reading;
 
 // A code that holds more than digits, without the spaces inside it and
 // with each O or o read as 0 and each l or I as 1.
 struct typo_reading : label_reading {
-    bool spaces;              // spaces inside it were dropped
-    char letters[4];          // the letters read as digits, each once, in
-    std::size_t letter_count; // the order of their first appearance
+    bool spaces;                // spaces inside it were dropped
+    char letters[4];            // the letters read as digits, each once, in
+    unsigned char letter_count; // the order of their first appearance
 };
 
 // The cells a record holds, where its refusal names them: a list's line
@@ -73,7 +70,7 @@ struct verdict {
     // label could carry, dated inside the window, the shorter first; two
     // with the same date count once. Decided whatever why is.
     zero_reading zeros[2];
-    std::size_t zero_count; // [0, 2]
+    std::size_t zero_count; // [0, 2]: zeros[i] has zeros[i].size - code.size() 0s
     // Read as zeros[0] because the user said the codes lost their zeros;
     // code_date is then what the code gives as it stands, where that is a
     // label's date inside the window (code_inside).
@@ -103,26 +100,48 @@ struct decide_options {
 
 // Whether v is a list's line refused as too short or not all digits that
 // holds a sheet's cells.
-[[nodiscard]] bool has_cells(const verdict& v) noexcept;
+[[nodiscard]] inline bool has_cells(const verdict& v) noexcept
+{
+    return v.cells.count > 1 && (v.why == refusal::too_short || v.why == refusal::not_digits);
+}
 
 // Whether v has a typo reading.
-[[nodiscard]] bool has_typo(const verdict& v) noexcept;
+[[nodiscard]] inline bool has_typo(const verdict& v) noexcept
+{
+    return v.typo.size != 0;
+}
 
 // A code a spreadsheet plainly kept as a number: one of one to three
 // digits with a zero reading, or one of four digits whose own date lies
 // outside the window and whose zero reading inside it.
-[[nodiscard]] bool plainly_lost_zeros(const verdict& v) noexcept;
+[[nodiscard]] inline bool plainly_lost_zeros(const verdict& v) noexcept
+{
+    if (v.zero_count == 0 || v.read_with_zeros) {
+        return false;
+    }
+    return v.code.size() < 4 || (v.why == refusal::none && v.place != window_place::inside);
+}
 
 // A code of four digits dated inside the window that has a zero reading
 // too: a label as it stands, or a number that lost its zero.
-[[nodiscard]] bool may_have_lost_zeros(const verdict& v) noexcept;
+[[nodiscard]] inline bool may_have_lost_zeros(const verdict& v) noexcept
+{
+    return v.zero_count != 0 && !v.read_with_zeros && v.code.size() == 4 &&
+           v.why == refusal::none && v.place == window_place::inside;
+}
 
 // A code of digits that begins with 0 (0 alone aside, what 00000 becomes):
 // a column that holds one was kept as text, not as numbers.
-[[nodiscard]] bool keeps_leading_zero(const verdict& v) noexcept;
+[[nodiscard]] inline bool keeps_leading_zero(const verdict& v) noexcept
+{
+    return v.code.size() > 1 && v.code[0] == '0' && v.non_digit == v.code.size();
+}
 
 // A code read with its zeros that is a label's as it stands too.
-[[nodiscard]] bool read_with_zeros_is_a_label(const verdict& v) noexcept;
+[[nodiscard]] inline bool read_with_zeros_is_a_label(const verdict& v) noexcept
+{
+    return v.read_with_zeros && v.code_inside;
+}
 
 // What a list's codes say of its column, after its last line.
 enum class column_summary {

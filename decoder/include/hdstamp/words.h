@@ -34,13 +34,19 @@ void add_typo_words(text_line& line, const verdict& v) noexcept;
 
 // What of v no label carries: "week 99 and day 9, which no label carries
 // (weeks 0-53, days 0-7)", or "6 digits, which no label carries (4 or 5)".
-[[nodiscard]] bool has_label_words(const verdict& v) noexcept;
+[[nodiscard]] inline bool has_label_words(const verdict& v) noexcept
+{
+    return v.digits_beyond != 0 || v.week_beyond || v.day_beyond;
+}
 void add_label_words(text_line& line, const verdict& v) noexcept;
 
 // That v's date lies outside the window: "still to come" or "before 1979,
 // when no drive of this maker had been made", with what its zero readings
 // give.
-[[nodiscard]] bool has_window_words(const verdict& v) noexcept;
+[[nodiscard]] inline bool has_window_words(const verdict& v) noexcept
+{
+    return v.why == refusal::none && v.place != window_place::inside;
+}
 void add_window_words(text_line& line, const verdict& v) noexcept;
 
 // A table's note for a dated code: the words above joined by "; ", what
