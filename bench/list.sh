@@ -20,8 +20,8 @@
 #   - --table --lost-zeros on a million codes of a column kept as numbers
 #     (their leading zeros dropped): at most 2x the floor's instructions;
 #   - --table --column 3 on a million-row sheet of four columns, quoted as
-#     a spreadsheet writes it, against the floor on the same bytes: shown
-#     with its goal of 2x, which it does not meet yet, and fails nothing.
+#     a spreadsheet writes it, against the floor on the same bytes: at
+#     most 2x.
 #
 # Usage: bench/list.sh [BUILD_DIR]   (default build/default)
 # Needs valgrind, strace and GNU time (/usr/bin/time); writes only in a
@@ -166,8 +166,7 @@ goal "instructions, --list 2>&1 / floor (at most 2x)" "${cost}x" "$cost <= 2"
 cost=$(ratio "$i_lost" "$i_floor")
 goal "instructions, --table --lost-zeros / floor (at most 2x)" "${cost}x" "$cost <= 2"
 cost=$(ratio "$i_column" "$i_sheet_floor")
-printf '  %-46s %12s  %s\n' "instructions, --column 3 / floor (goal 2x)" "${cost}x" \
-  "$(awk "BEGIN { print ($cost <= 2) ? \"ok\" : \"not met yet: shown, fails nothing\" }")"
+goal "instructions, --column 3 / floor (at most 2x)" "${cost}x" "$cost <= 2"
 per=$(ratio "$w_apart" "$messages")
 goal "writes per message, 2> file (at most 1)" "$per" "$per <= 1"
 per=$(ratio "$w_merged" "$messages")
