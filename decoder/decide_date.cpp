@@ -123,7 +123,11 @@ exact_date decide_exact_date(int year_field, int week_field, int day_field) noex
 
 long long today_from_clock() noexcept
 {
-    const std::time_t now = std::time(nullptr);
+    return today_from_time(std::time(nullptr));
+}
+
+long long today_from_time(std::time_t now) noexcept
+{
     if (now == static_cast<std::time_t>(-1)) {
         return LLONG_MAX;
     }

@@ -6,14 +6,13 @@
 #include "hdstamp/lines.h"
 #include "hdstamp/messages.h"
 #include "hdstamp/read_code.h"
+#include "hdstamp/rooms.h"
 #include "hdstamp/rows.h"
 #include "hdstamp/system.h"
 #include "hdstamp/text.h"
 #include "hdstamp/verdict.h"
 
 #include <cerrno>
-#include <memory>
-#include <new>
 
 namespace hdstamp {
 
@@ -57,29 +56,17 @@ private:
     bool refused_ = false;
 };
 
-constexpr std::size_t chunk_size = 65536;
-
 } // namespace
 
 int print_header(std::FILE* in, std::string_view name, std::FILE* out, std::FILE* err) noexcept
 {
-    const std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunk_size]);
-    const std::unique_ptr<char[]> wide(new (std::nothrow) char[text_room(chunk_size)]);
-    const std::unique_ptr<char[]> row(new (std::nothrow) char[max_line_length + 1]);
-    const std::unique_ptr<char[]> replay(new (std::nothrow) char[max_line_length + 1]);
-    const std::unique_ptr<char[]> cell(new (std::nothrow) char[max_line_length + 1]);
-    const std::unique_ptr<unsigned char[]> flaws(
-        new (std::nothrow) unsigned char[flaw_room(max_line_length)]());
-    if (!chunk || !wide || !row || !replay || !cell || !flaws) {
-        print_file_error(err, name, ENOMEM);
-        return 1;
-    }
-    header_sink header(name, out, err, cell.get());
-    row_reader rows(header, row.get(), replay.get(), flaws.get(), max_line_length);
-    text_decoder decoder(rows, wide.get());
+    reading_rooms& room = rooms_for_an_input();
+    header_sink header(name, out, err, room.cell);
+    row_reader rows(header, room.record, room.replay, room.flaws, max_line_length);
+    text_decoder decoder(rows, room.wide);
     while (!header.found() && !decoder.not_text()) {
         errno = 0;
-        const long got = read_some(in, chunk.get(), chunk_size);
+        const long got = read_some(in, room.chunk, chunk_size);
         if (got < 0) {
             print_file_error(err, name, errno);
             return 1;
@@ -89,7 +76,7 @@ int print_header(std::FILE* in, std::string_view name, std::FILE* out, std::FILE
             rows.finish();
             break;
         }
-        decoder.feed(chunk.get(), static_cast<std::size_t>(got));
+        decoder.feed(room.chunk, static_cast<std::size_t>(got));
     }
     if (decoder.not_text()) {
         print_not_text(err, name, decoder.form());

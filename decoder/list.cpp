@@ -8,52 +8,30 @@
 #include "hdstamp/messages.h"
 #include "hdstamp/read_code.h"
 #include "hdstamp/records.h"
+#include "hdstamp/rooms.h"
 #include "hdstamp/rows.h"
 #include "hdstamp/system.h"
 #include "hdstamp/text.h"
 #include "hdstamp/verdict.h"
 
 #include <cerrno>
-#include <memory>
-#include <new>
+#include <cstring>
 
 namespace hdstamp {
 
 namespace {
 
-// The room one input's reading takes: a record put together, and for a
-// sheet the replay of an unclosed quote and a quoted cell.
-struct rooms {
-    std::unique_ptr<char[]> record;
-    std::unique_ptr<char[]> replay;
-    std::unique_ptr<char[]> cell;
-    std::unique_ptr<unsigned char[]> flaws;
-
-    explicit rooms(bool sheet) noexcept
-        : record(new (std::nothrow) char[max_line_length + 1]),
-          replay(sheet ? new (std::nothrow) char[max_line_length + 1] : nullptr),
-          cell(sheet ? new (std::nothrow) char[max_line_length + 1] : nullptr),
-          flaws(sheet ? new (std::nothrow) unsigned char[flaw_room(max_line_length)]() : nullptr)
-    {
-    }
-    [[nodiscard]] bool taken(bool sheet) const noexcept
-    {
-        return record && (!sheet || (replay && cell && flaws));
-    }
-};
-
 // Each record of one input, decided and written as it ends.
 class list_reader final : public record_sink {
 public:
     list_reader(std::string_view name, std::FILE* out, std::FILE* err, const list_options& options,
-                rooms& room) noexcept
+                reading_rooms& room) noexcept
         : name_(name), out_(out), err_(err), options_(options),
-          fields_(options.column_number, options.column_name, room.cell.get()),
+          fields_(options.column_number, options.column_name, room.cell),
           counts_(options.lost_zeros), lines_(out),
-          line_reader_(*this, room.record.get(), max_line_length),
-          row_reader_(*this, room.record.get(), room.replay.get(), room.flaws.get(),
-                      max_line_length),
-          cell_(room.cell.get())
+          line_reader_(*this, room.record, max_line_length),
+          row_reader_(*this, room.record, room.replay, room.flaws, max_line_length),
+          cell_(room.cell), sheet_(options.column_number != 0 || !options.column_name.empty())
     {
         row_reader_.want(options.column_number);
     }
@@ -62,7 +40,7 @@ public:
     // sheet's rows.
     [[nodiscard]] record_reader& records() noexcept
     {
-        return cell_ != nullptr ? static_cast<record_reader&>(row_reader_) : line_reader_;
+        return sheet_ ? static_cast<record_reader&>(row_reader_) : line_reader_;
     }
 
     void take(const record& r) noexcept override
@@ -203,6 +181,7 @@ private:
     line_reader line_reader_;
     row_reader row_reader_;
     char* cell_; // of a sheet: a quoted cell put together
+    bool sheet_; // the input is a sheet
     unsigned long long blank_before_header_ = 0;
     bool stopped_ = false;      // its header failed
     bool write_failed_ = false; // out refused a write
@@ -210,25 +189,23 @@ private:
     int write_cause_ = 0;
 };
 
-constexpr std::size_t chunk_size = 65536;
-
 } // namespace
+
+reading_rooms& rooms_for_an_input() noexcept
+{
+    static reading_rooms room;
+    std::memset(room.flaws, 0, sizeof room.flaws); // an input stopped early leaves some
+    return room;
+}
 
 list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, std::FILE* err,
                          const list_options& options, int* write_cause) noexcept
 {
     *write_cause = 0;
-    const bool sheet = options.column_number != 0 || !options.column_name.empty();
-    rooms room(sheet);
-    const std::unique_ptr<char[]> chunk(new (std::nothrow) char[chunk_size]);
-    const std::unique_ptr<char[]> wide(new (std::nothrow) char[text_room(chunk_size)]);
-    if (!room.taken(sheet) || !chunk || !wide) {
-        print_file_error(err, name, ENOMEM);
-        return list_outcome::some_refused;
-    }
+    reading_rooms& room = rooms_for_an_input();
     list_reader reader(name, out, err, options, room);
     record_reader& records = reader.records();
-    text_decoder decoder(records, wide.get());
+    text_decoder decoder(records, room.wide);
     bool read_failed = false;
     int read_cause = 0;
     for (;;) {
@@ -244,7 +221,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
             break;
         }
         errno = 0;
-        const long got = read_some(in, chunk.get(), chunk_size);
+        const long got = read_some(in, room.chunk, chunk_size);
         if (got <= 0) {
             read_failed = got < 0;
             read_cause = errno;
@@ -252,7 +229,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
             records.finish();
             break;
         }
-        decoder.feed(chunk.get(), static_cast<std::size_t>(got));
+        decoder.feed(room.chunk, static_cast<std::size_t>(got));
     }
     reader.write_lines();
     if (std::ferror(out) != 0) {

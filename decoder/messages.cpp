@@ -108,16 +108,23 @@ bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexce
 void print_column_summary(std::FILE* err, std::string_view file,
                           const column_counts& counts) noexcept
 {
-    const column_summary said = counts.summary();
-    if (said == column_summary::none) {
-        return;
-    }
     text_line line(err);
     line.add("hdstamp: ");
     add_escaped(line, file);
     line.add(": warning: ");
-    switch (said) {
-    case column_summary::lost:
+    const column_summary said = counts.summary();
+    if (said == column_summary::may_have_lost) {
+        line.add_number(static_cast<long long>(counts.may()));
+        line.add(counts.may() == 1 ? " code of four digits may have lost its leading zeros"
+                                   : " codes of four digits may have lost their leading zeros");
+        line.add(" (01451 kept as 1451); --lost-zeros reads them with their zeros\n");
+    } else if (said == column_summary::labels_too) {
+        line.add_number(static_cast<long long>(counts.labels()));
+        line.add(counts.labels() == 1
+                     ? " of the codes read with its zeros is a label as it stands too"
+                     : " of the codes read with their zeros are labels as they stand too");
+        line.add(" (1451 as it stands gives 2013-08-11); a table's notes name both dates\n");
+    } else {
         line.add_number(static_cast<long long>(counts.plain()));
         line.add(counts.plain() == 1 ? " code looks like a number that lost its leading zeros"
                                      : " codes look like numbers that lost their leading zeros");
@@ -128,22 +135,6 @@ void print_column_summary(std::FILE* err, std::string_view file,
             line.add(" more of four digits may have");
         }
         line.add("; --lost-zeros reads them with their zeros\n");
-        break;
-    case column_summary::may_have_lost:
-        line.add_number(static_cast<long long>(counts.may()));
-        line.add(counts.may() == 1 ? " code of four digits may have lost its leading zeros"
-                                   : " codes of four digits may have lost their leading zeros");
-        line.add(" (01451 kept as 1451); --lost-zeros reads them with their zeros\n");
-        break;
-    case column_summary::labels_too:
-        line.add_number(static_cast<long long>(counts.labels()));
-        line.add(counts.labels() == 1
-                     ? " of the codes read with its zeros is a label as it stands too"
-                     : " of the codes read with their zeros are labels as they stand too");
-        line.add(" (1451 as it stands gives 2013-08-11); a table's notes name both dates\n");
-        break;
-    case column_summary::none:
-        break;
     }
     line.write();
 }

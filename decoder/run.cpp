@@ -15,7 +15,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
 namespace hdstamp {
@@ -275,23 +274,11 @@ int close_output(std::FILE* out, std::FILE* err) noexcept
     return 1;
 }
 
-namespace {
-
-// Runs after every other exit handler has written, so that output lost at
-// the final flush still turns the exit status into a failure.
-void close_stdout() noexcept
-{
-    if (close_output(stdout, stderr) != 0) {
-        std::_Exit(EXIT_FAILURE);
-    }
-}
-
-} // namespace
-
 int run_program(int argc, const char* const* argv) noexcept
 {
-    std::atexit(close_stdout);
-    return run(argc, argv, stdout, stderr, today_from_clock());
+    const int status = run(argc, argv, stdout, stderr, today_from_clock());
+    // Output lost at the final flush turns the status into a failure.
+    return close_output(stdout, stderr) != 0 ? 1 : status;
 }
 
 } // namespace hdstamp

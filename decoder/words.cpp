@@ -4,6 +4,9 @@
 
 #include "hdstamp/escape.h"
 
+#include <iterator>
+#include <string_view>
+
 namespace hdstamp {
 
 namespace {
@@ -121,54 +124,51 @@ void add_typo_words(text_line& line, const verdict& v) noexcept
     add_date(line, date_from_day_count(t.days));
 }
 
+namespace {
+
+// The words of each reason that names nothing of its code, in the order of
+// refusal's reasons; those that do are put together below.
+constexpr std::string_view fixed_reasons[] = {
+    "",
+    "",
+    "day field out of range",
+    "an option, not a date code",
+    "a NUL byte in the line, as in UTF-16 text without its byte-order mark",
+    "",
+    "",
+    "not UTF-16 text: half of a surrogate pair",
+    "not UTF-16 text: its last byte has no pair",
+    "a double quote opened on this line is never closed",
+    "",
+};
+static_assert(std::size(fixed_reasons) == static_cast<std::size_t>(refusal::no_cell) + 1);
+
+} // namespace
+
 void add_reason(text_line& line, const verdict& v, std::size_t column) noexcept
 {
-    switch (v.why) {
-    case refusal::none:
-        break;
-    case refusal::too_short:
+    if (v.why == refusal::too_short) {
         line.add("a date code has at least four characters, YYWD or YYWWD");
         add_zero_suffix(line, v);
-        break;
-    case refusal::day_out_of_range:
-        line.add("day field out of range");
-        break;
-    case refusal::option:
-        line.add("an option, not a date code");
-        break;
-    case refusal::nul_byte:
-        line.add("a NUL byte in the line, as in UTF-16 text without its byte-order mark");
-        break;
-    case refusal::too_long:
+    } else if (v.why == refusal::too_long) {
         line.add("a line of more than ");
         line.add_number(static_cast<long long>(max_line_length));
         line.add(" bytes");
-        break;
-    case refusal::not_digits: {
+    } else if (v.why == refusal::not_digits) {
         line.add("a date code is digits only; ");
         const std::size_t at = add_first_non_digit(line, v.code);
         line.add(" (byte ");
         line.add_number(static_cast<long long>(at));
         line.add(") is not a digit");
         add_typo_words(line, v);
-        break;
-    }
-    case refusal::lone_surrogate:
-        line.add("not UTF-16 text: half of a surrogate pair");
-        break;
-    case refusal::odd_last_byte:
-        line.add("not UTF-16 text: its last byte has no pair");
-        break;
-    case refusal::unclosed_quote:
-        line.add("a double quote opened on this line is never closed");
-        break;
-    case refusal::no_cell:
+    } else if (v.why == refusal::no_cell) {
         line.add("no cell ");
         line.add_number(static_cast<long long>(column));
         line.add(" in this row (it has ");
         line.add_number(static_cast<long long>(v.cells.count));
         line.add(")");
-        break;
+    } else {
+        line.add(fixed_reasons[static_cast<std::size_t>(v.why)]);
     }
     if (has_cells(v)) {
         line.add("; the line holds ");

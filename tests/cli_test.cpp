@@ -531,6 +531,12 @@ TEST(Cli, ListWritesLongCodesAndFarYears)
     const Outcome table = hdstamp({"--table", list.path()});
     EXPECT_EQ(table.out, lines(long_code + "\t2004-08-16\t34" + beyond +
                                "\n05062921942\t+10004-08-16\t11" + beyond + "; still to come\n"));
+    // A code longer than a line of output holds at once goes out whole.
+    const std::string longest = "0506" + std::string(6000, '0') + "2";
+    const TempFile huge(longest + "\n");
+    EXPECT_EQ(hdstamp({"--list", huge.path()}).out, lines(longest + "\t2004-08-16\n"));
+    EXPECT_EQ(hdstamp({"--table", huge.path()}).out,
+              lines(longest + "\t2004-08-16\t6005" + beyond + "\n"));
 }
 
 // A line longer than the longest argument is refused without being held,
@@ -1268,6 +1274,22 @@ TEST(Cli, ColumnReadsRowsAndSaysWhatIsMissing)
     const Outcome missing = hdstamp({"--header", "/nonexistent/sheet.csv"});
     EXPECT_EQ(missing.err, lines("hdstamp: /nonexistent/sheet.csv: No such file or directory\n"));
     EXPECT_EQ(missing.status, 1);
+    const cli::TempDir folder;
+    const Outcome unread = hdstamp({"--header", folder.path()});
+    EXPECT_EQ(unread.err.rfind("hdstamp: " + folder.path() + ": ", 0), 0U) << unread.err;
+    EXPECT_EQ(unread.out, "");
+    EXPECT_EQ(unread.status, 1);
+    // Its file after "--", whatever its name; standard input as "-" or
+    // none.
+    const TempFile sheet_named_as_option("--x,y\n");
+    EXPECT_EQ(hdstamp({"--header", "--", sheet_named_as_option.path()}).out,
+              lines("1\t--x\n2\ty\n"));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--header"}, std::vector<std::string>{"--header", "-"}}) {
+        const Outcome run = hdstamp(args, Stdout::file, sheet_named_as_option.path());
+        EXPECT_EQ(run.out, lines("1\t--x\n2\ty\n")) << args.size();
+        EXPECT_EQ(run.status, 0) << args.size();
+    }
 }
 
 // Without --column a line that holds a sheet's cells says so before the

@@ -120,3 +120,18 @@ TEST(DecideDate, DatesOfDayCountsAgreeWithTheCalendar)
 }
 
 } // namespace
+
+namespace {
+
+// Today is a day count from the clock's seconds; a clock that cannot be
+// read makes no date one still to come.
+TEST(DecideDate, TodayFromTheClocksSeconds)
+{
+    EXPECT_EQ(hdstamp::today_from_time(0), 0);
+    EXPECT_EQ(hdstamp::today_from_time(86399), 0);
+    EXPECT_EQ(hdstamp::today_from_time(86400), 1);
+    EXPECT_EQ(hdstamp::today_from_time(static_cast<std::time_t>(20802) * 86400 + 3600), 20802);
+    EXPECT_EQ(hdstamp::today_from_time(static_cast<std::time_t>(-1)), LLONG_MAX);
+}
+
+} // namespace

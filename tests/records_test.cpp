@@ -168,10 +168,15 @@ TEST(Rows, AQuoteNeverClosedLosesNothing)
          "a,\"x\n1,2\n",
          64,
          {"1:  (flawed) (unclosed)", "2: 1,2"}},
-        // Overlong without a quote: its start, then the next line.
+        // Overlong without a quote: its start, then the next line; a flaw
+        // in what is read past marks nothing more.
         {std::string(20, '0') + "\n9853\n",
          16,
          {"1: " + std::string(17, '0') + " (overlong)", "2: 9853"}},
+        {std::string(20, '0') + "\x01" + "x\n9853\n",
+         16,
+         {"1: " + std::string(17, '0') + " (overlong)", "2: 9853"}},
+        {std::string(20, '0'), 16, {"1: " + std::string(17, '0') + " (overlong)"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rows_of(c.text, c.most), c.rows) << c.text;
@@ -194,17 +199,25 @@ public:
 
 TEST(Rows, FindTheWantedCellAsTheyAreRead)
 {
-    Wanted sink;
-    Rooms rooms(64);
-    hdstamp::row_reader reader(sink, rooms.row.data(), rooms.replay.data(), rooms.flaws.data(), 64);
-    reader.want(3);
     const std::string text = "a,b,c,d\n1,\"x,y\",05062,\"z\nw\"\n1,2\n,,\"\"\"9853\"\"\"\n";
-    reader.text(text.data(), text.size());
-    reader.finish();
-    // The first row chose the separator as it ended, so its cells were
-    // counted before it was known.
-    EXPECT_EQ(sink.said, (std::vector<std::string>{"unknown 3", "known 3 [05062]", "known 2",
-                                                   "known 3 [\"\"\"9853\"\"\"]"}));
+    // Read whole, rows where they stand; read a byte at a time, each put
+    // together: the same.
+    for (const bool by_byte : {false, true}) {
+        Wanted sink;
+        Rooms rooms(64);
+        hdstamp::row_reader reader(sink, rooms.row.data(), rooms.replay.data(), rooms.flaws.data(),
+                                   64);
+        reader.want(3);
+        for (std::size_t at = 0; at < text.size(); at += by_byte ? 1 : text.size()) {
+            reader.text(text.data() + at, by_byte ? 1 : text.size());
+        }
+        reader.finish();
+        // The first row chose the separator as it ended, so its cells were
+        // counted before it was known.
+        EXPECT_EQ(sink.said, (std::vector<std::string>{"unknown 3", "known 3 [05062]", "known 2",
+                                                       "known 3 [\"\"\"9853\"\"\"]"}))
+            << by_byte;
+    }
 }
 
 } // namespace

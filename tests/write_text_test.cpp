@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -52,6 +53,28 @@ TEST(WriteText, TextWithItsNulBytes)
 {
     const std::string text("a\0b\n", 4);
     EXPECT_EQ(capture([&](std::FILE* out) { hdstamp::write_text(out, text); }), text);
+}
+
+} // namespace
+
+namespace {
+
+// A line of more than a text_line holds goes out in pieces as it is put
+// together, whatever adds its bytes, and loses none of them.
+TEST(WriteText, ALineLongerThanItsRoomLosesNothing)
+{
+    constexpr std::size_t capacity = hdstamp::text_line::capacity;
+    const std::string full(capacity, 'x');
+    EXPECT_EQ(capture([&](std::FILE* out) {
+                  hdstamp::text_line line(out);
+                  line.add(full);
+                  line.add('y'); // the room is full: what is held goes first
+                  line.add(full.substr(0, capacity - 3));
+                  std::memcpy(line.room(5), "12345", 5); // more than is left
+                  line.grow(5);
+                  line.write();
+              }),
+              full + "y" + full.substr(0, capacity - 3) + "12345");
 }
 
 } // namespace

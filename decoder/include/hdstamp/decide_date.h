@@ -4,6 +4,8 @@
 #ifndef HDSTAMP_DECIDE_DATE_H
 #define HDSTAMP_DECIDE_DATE_H
 
+#include <ctime>
+
 namespace hdstamp {
 
 struct manufacture_date {
@@ -59,6 +61,10 @@ struct exact_date {
 // system's clock in UTC; the largest long long where the clock cannot be
 // read, so that no date is then still to come. Read once, by the entry.
 [[nodiscard]] long long today_from_clock() noexcept;
+
+// Today as today_from_clock gives it for what std::time said: (time_t)-1
+// where the clock cannot be read.
+[[nodiscard]] long long today_from_time(std::time_t now) noexcept;
 
 } // namespace hdstamp
 

@@ -12,9 +12,9 @@ namespace hdstamp {
 // on out, one a line: its number from 1, a tab, and the cell as a column's
 // name is matched (header_name), escaped as a table's field. An input of
 // blank rows only, or none, prints nothing. A header row that cannot be
-// read, a spreadsheet program's own file, a file that cannot be read, or
-// the lack of memory, is said in one line on err naming name, and nothing
-// is printed. Returns 0, or 1 after that line; a write error on out is
+// read, a spreadsheet program's own file, or a file that cannot be read,
+// is said in one line on err naming name, and nothing is printed. Reads in
+// the rooms of rooms.h. Returns 0, or 1 after that line; a write error on out is
 // left in out's error flag for the caller.
 [[nodiscard]] int print_header(std::FILE* in, std::string_view name, std::FILE* out,
                                std::FILE* err) noexcept;

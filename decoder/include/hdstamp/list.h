@@ -50,8 +50,8 @@ struct list_options {
 // with the errno value of the failed write stored through write_cause
 // (non-null; 0 where the system gave none).
 //
-// Memory stays bounded whatever in holds: at most max_line_length bytes of
-// a record are kept.
+// Memory stays bounded whatever in holds: it reads in the rooms of
+// rooms.h, keeping at most max_line_length bytes of a record.
 [[nodiscard]] list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out,
                                        std::FILE* err, const list_options& options,
                                        int* write_cause) noexcept;

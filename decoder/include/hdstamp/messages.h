@@ -42,7 +42,7 @@ bool print_warnings(std::FILE* err, const origin& from, const verdict& v) noexce
 }
 
 // After an input of a list, what its codes say of its column
-// (column_counts::summary), where they say anything.
+// (column_counts::summary), which is not column_summary::none.
 void print_column_summary(std::FILE* err, std::string_view file,
                           const column_counts& counts) noexcept;
 

@@ -44,8 +44,8 @@ namespace hdstamp {
 [[nodiscard]] int close_output(std::FILE* out, std::FILE* err) noexcept;
 
 // The program itself, on the process's standard streams: run, with today
-// read from the clock once, and standard output closed by close_output at
-// exit.
+// read from the clock once, then standard output closed by close_output,
+// whose failure makes the status 1.
 [[nodiscard]] int run_program(int argc, const char* const* argv) noexcept;
 
 } // namespace hdstamp
