@@ -316,7 +316,7 @@ void row_reader::replay(std::size_t from, std::size_t to, const flaws_kept& kept
     // again before more text comes. The rows they give set and forget bits
     // below the one being looked at, which is forgotten as it is read.
     std::size_t given = from;
-    for (std::size_t at = from; at < to && kept.marked; ++at) {
+    for (std::size_t at = from; at <= to && at <= most_ && kept.marked; ++at) {
         const unsigned bit = 1U << (at % 8);
         if ((flaws_[at / 8] & bit) == 0) {
             continue;

@@ -19,14 +19,17 @@ public:
     void take(const hdstamp::record& r) noexcept override
     {
         said.push_back(std::to_string(r.number) + ": " + std::string(r.text) +
-                       (r.flaw != hdstamp::text_flaw::none ? " (flawed)" : "") +
+                       (r.flaw == hdstamp::text_flaw::lone_surrogate  ? " (flawed)"
+                        : r.flaw == hdstamp::text_flaw::odd_last_byte ? " (odd)"
+                                                                      : "") +
                        (r.overlong ? " (overlong)" : "") + (r.unclosed ? " (unclosed)" : ""));
     }
     std::vector<std::string> said;
 };
 
 // Gives text to a reader whole and byte by byte, a flaw before each '\x01'
-// (which stands for U+FFFD), and returns what it gave, the same both ways.
+// (half a surrogate pair) or '\x02' (a last byte without its pair), which
+// stand for their U+FFFD, and returns what it gave, the same both ways.
 template <typename Make> std::vector<std::string> records_of(const std::string& text, Make&& make)
 {
     std::vector<std::string> whole;
@@ -34,12 +37,13 @@ template <typename Make> std::vector<std::string> records_of(const std::string& 
         Recorder recorder;
         auto reader = make(recorder);
         for (std::size_t at = 0; at < text.size();) {
-            if (text[at] == '\x01') {
-                reader->flaw(hdstamp::text_flaw::lone_surrogate);
+            if (text[at] == '\x01' || text[at] == '\x02') {
+                reader->flaw(text[at] == '\x01' ? hdstamp::text_flaw::lone_surrogate
+                                                 : hdstamp::text_flaw::odd_last_byte);
                 ++at;
                 continue;
             }
-            const std::size_t next = std::min(text.find('\x01', at), text.size());
+            const std::size_t next = std::min(text.find_first_of("\x01\x02", at), text.size());
             const std::size_t size = by_byte ? 1 : next - at;
             reader->text(text.data() + at, size);
             at += size;
@@ -168,6 +172,11 @@ TEST(Rows, AQuoteNeverClosedLosesNothing)
          "a,\"x\n1,2\n",
          64,
          {"1:  (flawed) (unclosed)", "2: 1,2"}},
+        // ... each of its kind, however long the rows.
+        {"a,\"x\n1,2345678901\x01"
+         "2\n3,4\x02",
+         64,
+         {"1:  (flawed) (unclosed)", "2: 1,23456789012 (flawed)", "3: 3,4 (odd)"}},
         // Overlong without a quote: its start, then the next line; a flaw
         // in what is read past marks nothing more.
         {std::string(20, '0') + "\n9853\n",
