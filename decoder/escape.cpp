@@ -1,3 +1,5 @@
+// How typed text is shown in the program's lines: escaped to stay on one
+// line, and the character that makes a code no code named.
 #include "hdstamp/escape.h"
 
 #include "hdstamp/read_code.h"

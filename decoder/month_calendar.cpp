@@ -1,3 +1,4 @@
+// The month calendar block that closes every report.
 #include "hdstamp/month_calendar.h"
 
 #include "hdstamp/calendar.h"

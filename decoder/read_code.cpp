@@ -1,3 +1,5 @@
+// Reading a code from typed text: the white space and quotes around it,
+// what is no code, and its three fields, read as atoi reads them.
 #include "hdstamp/read_code.h"
 
 #include "hdstamp/utf8.h"

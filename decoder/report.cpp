@@ -1,3 +1,5 @@
+// The report of a decided date and the usage text, as the program has
+// always printed them.
 #include "hdstamp/report.h"
 
 #include "hdstamp/calendar.h"

@@ -1,5 +1,7 @@
 // Text to records, for a sheet: its rows, ended at line ends outside
-// quotes, with where each one's wanted cell stands found as it is read.
+// quotes, each handed on where it stands in the text when it lies there
+// whole, else put together byte by byte, with where its wanted cell stands
+// found as it is read.
 #include "hdstamp/rows.h"
 
 #include "hdstamp/cells.h"
@@ -7,24 +9,178 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string_view>
 
 namespace hdstamp {
 
-bool row_reader::separates(char c) const noexcept
+void row_bytes::sort() noexcept
 {
-    return known_ ? separator_ != no_separator && c == separator_ : may_separate(c);
+    std::fill(std::begin(kinds_), std::end(kinds_), static_cast<unsigned char>(plain));
+    kinds_[static_cast<unsigned char>('\n')] = line_end;
+    kinds_[static_cast<unsigned char>('"')] = quote;
+    for (const char c : {'\t', ';', ','}) {
+        if (known_ ? separator_ != no_separator && c == separator_ : may_separate(c)) {
+            kinds_[static_cast<unsigned char>(c)] = separator;
+        }
+    }
 }
 
-void row_reader::sort_bytes() noexcept
+void row_bytes::choose_from(std::string_view row) noexcept
 {
-    std::fill(std::begin(kinds_), std::end(kinds_), static_cast<unsigned char>(0));
-    kinds_[static_cast<unsigned char>('\n')] = line_kind;
-    kinds_[static_cast<unsigned char>('"')] = quote_kind;
-    for (const char c : {'\t', ';', ','}) {
-        if (separates(c)) {
-            kinds_[static_cast<unsigned char>(c)] = separator_kind;
+    if (!is_blank(row)) {
+        separator_ = choose_separator(row);
+        known_ = true;
+        sort();
+    }
+}
+
+namespace {
+
+// A row found whole in text [at, end): where its line end stands, or null
+// where the text ends first or the row is longer than most bytes; and where
+// its cell number wanted stands (wanted_cell, its count not yet capped).
+struct whole_row {
+    const char* line_end;
+    wanted_cell cell;
+};
+
+whole_row find_whole_row(const row_bytes& bytes, const char* at, const char* end, std::size_t most,
+                         std::size_t wanted) noexcept
+{
+    const char* const limit = static_cast<std::size_t>(end - at) > most ? at + most + 1 : end;
+    wanted_cell cell{bytes.known(), 1, 0, 0};
+    std::size_t cell_begin = 0;
+    bool cell_begins = true;
+    for (const char* p = at; p < limit; ++p) {
+        if (cell_begins && *p == '"') {
+            // A quoted cell, up to its closing quote ("" is one quote in
+            // it): its quotes are looked for, not each byte.
+            const char* quote = p;
+            for (;;) {
+                quote = static_cast<const char*>(
+                    std::memchr(quote + 1, '"', static_cast<std::size_t>(limit - quote - 1)));
+                if (quote == nullptr || quote + 1 == limit) {
+                    return {nullptr, cell}; // not whole here
+                }
+                if (quote[1] != '"') {
+                    break;
+                }
+                ++quote; // the second of "", one quote in the cell
+            }
+            p = quote;
+            cell_begins = false;
+            continue;
         }
+        cell_begins = false;
+        const row_bytes::kind kind = bytes.of(*p);
+        if (kind == row_bytes::line_end) {
+            auto size = static_cast<std::size_t>(p - at);
+            size -= size > 0 && at[size - 1] == '\r' ? 1 : 0;
+            if (cell.count == wanted) {
+                cell.begin = cell_begin;
+                cell.end = size;
+            }
+            return {p, cell};
+        }
+        if (kind == row_bytes::separator) {
+            const auto here = static_cast<std::size_t>(p - at);
+            if (cell.count == wanted) {
+                cell.begin = cell_begin;
+                cell.end = here;
+            }
+            ++cell.count;
+            cell_begin = here + 1;
+            cell_begins = true;
+        }
+    }
+    return {nullptr, cell}; // not whole here, or too long
+}
+
+} // namespace
+
+void flaw_marks::mark(std::size_t at, text_flaw flaw) noexcept
+{
+    if (at > most_) {
+        return; // past what a row may hold: it is read past
+    }
+    bits_[at / 8] = static_cast<unsigned char>(bits_[at / 8] | (1U << (at % 8)));
+    marked_ = true;
+    if (flaw == text_flaw::odd_last_byte) {
+        odd_ = true;
+        odd_at_ = at;
+    }
+}
+
+void flaw_marks::forget(std::size_t last) noexcept
+{
+    if (!marked_) {
+        return;
+    }
+    last = last < most_ ? last : most_;
+    std::fill(bits_, bits_ + last / 8, static_cast<unsigned char>(0));
+    // Only the bits up to the last: those above it stand for what is still
+    // to be read again.
+    const unsigned above = ~((2U << (last % 8)) - 1U);
+    bits_[last / 8] = static_cast<unsigned char>(bits_[last / 8] & above);
+    marked_ = false;
+    odd_ = false;
+}
+
+text_flaw flaw_marks::take(std::size_t at, const kept& marks) noexcept
+{
+    const unsigned bit = 1U << (at % 8);
+    if (!marks.marked || at > most_ || (bits_[at / 8] & bit) == 0) {
+        return text_flaw::none;
+    }
+    bits_[at / 8] = static_cast<unsigned char>(bits_[at / 8] & ~bit);
+    return marks.odd && at == marks.odd_at ? text_flaw::odd_last_byte : text_flaw::lone_surrogate;
+}
+
+void row_reader::text(const char* at, std::size_t size) noexcept
+{
+    const char* const end = at + size;
+    while (at < end) {
+        // Rows that lie whole in the text are read where they stand; the
+        // one that goes on past it is put together a byte at a time, the
+        // bytes up to the next quote or line end in whole runs.
+        if (!begun_) {
+            at = take_whole_rows(at, end);
+            if (at == end) {
+                break;
+            }
+        }
+        const char* const run = begun_ && !overlong_ && !quote_ending_ ? take_run(at, end) : at;
+        if (run != at) {
+            at = run;
+        } else {
+            take(*at++);
+        }
+    }
+}
+
+// Reads the rows from at that lie whole before end, where they stand;
+// returns where the first row that does not begins.
+const char* row_reader::take_whole_rows(const char* at, const char* end) noexcept
+{
+    while (at < end) {
+        const whole_row found = find_whole_row(bytes_, at, end, most_, wanted_);
+        if (found.line_end == nullptr) {
+            return at; // read the slow way, which finds or refuses its end
+        }
+        const auto length = static_cast<std::size_t>(found.line_end - at);
+        const std::size_t size = length - (length > 0 && at[length - 1] == '\r' ? 1 : 0);
+        bytes_.choose({at, size});
+        give({at, size}, found.cell, false, false);
+        at = found.line_end + 1;
+    }
+    return at;
+}
+
+void row_reader::flaw(text_flaw flaw) noexcept
+{
+    begin_row();
+    flaw_ = flaw_ == text_flaw::none ? flaw : flaw_;
+    if (!overlong_) {
+        marks_.mark(size_, flaw);
     }
 }
 
@@ -32,7 +188,7 @@ void row_reader::begin_row() noexcept
 {
     if (!begun_) {
         begun_ = true;
-        cell_ = {known_, 1, 0, 0};
+        cell_ = {bytes_.known(), 1, 0, 0};
         cell_begin_ = 0;
     }
 }
@@ -54,11 +210,11 @@ const char* row_reader::take_run(const char* at, const char* end) noexcept
         // separator (the row's, or any where none is chosen yet).
         for (; run < stop; ++run) {
             const char c = *run;
-            const unsigned char kind = kinds_[static_cast<unsigned char>(c)];
-            if (kind == line_kind || kind == quote_kind) {
+            const row_bytes::kind kind = bytes_.of(c);
+            if (kind == row_bytes::line_end || kind == row_bytes::quote) {
                 break;
             }
-            if (kind == separator_kind) {
+            if (kind == row_bytes::separator) {
                 end_cell(kept);
             }
             row[kept++] = c;
@@ -66,126 +222,6 @@ const char* row_reader::take_run(const char* at, const char* end) noexcept
     }
     size_ = kept;
     return run;
-}
-
-const char* row_reader::take_rows(const char* at, const char* end) noexcept
-{
-    while (at < end) {
-        // A row longer than most is read the slow way, which refuses it.
-        const char* const limit = static_cast<std::size_t>(end - at) > most_ ? at + most_ + 1 : end;
-        wanted_cell cell{known_, 1, 0, 0};
-        std::size_t cell_begin = 0;
-        bool cell_begins = true;
-        const char* p = at;
-        for (; p < limit; ++p) {
-            if (cell_begins && *p == '"') {
-                // A quoted cell, up to its closing quote ("" is one quote
-                // in it): its own bytes are looked for, not each byte.
-                const char* quote = p;
-                for (;;) {
-                    quote = static_cast<const char*>(
-                        std::memchr(quote + 1, '"', static_cast<std::size_t>(limit - quote - 1)));
-                    if (quote == nullptr || quote + 1 == limit) {
-                        return at; // not whole here: read the slow way
-                    }
-                    if (quote[1] != '"') {
-                        break;
-                    }
-                    ++quote; // the second of "", one quote in the cell
-                }
-                p = quote;
-                cell_begins = false;
-                continue;
-            }
-            cell_begins = false;
-            const unsigned char kind = kinds_[static_cast<unsigned char>(*p)];
-            if (kind == line_kind) {
-                break;
-            }
-            if (kind == separator_kind) {
-                const auto here = static_cast<std::size_t>(p - at);
-                if (cell.count == wanted_) {
-                    cell.begin = cell_begin;
-                    cell.end = here;
-                }
-                ++cell.count;
-                cell_begin = here + 1;
-                cell_begins = true;
-            }
-        }
-        if (p == limit) {
-            return at; // not whole here, or too long: read the slow way
-        }
-        auto size = static_cast<std::size_t>(p - at);
-        size -= size > 0 && at[size - 1] == '\r' ? 1 : 0;
-        const std::string_view row(at, size);
-        if (!known_ && !is_blank(row)) {
-            separator_ = choose_separator(row);
-            known_ = true;
-            sort_bytes();
-        }
-        if (cell.count == wanted_) {
-            cell.begin = cell_begin;
-            cell.end = size;
-        }
-        give(row, cell, false, false);
-        at = p + 1;
-    }
-    return at;
-}
-
-void row_reader::text(const char* at, std::size_t size) noexcept
-{
-    const char* const end = at + size;
-    while (at < end) {
-        // Rows that lie whole in the text are read where they stand; the
-        // one that goes on past it is put together a byte at a time, the
-        // bytes up to the next quote or line end in whole runs.
-        if (!begun_) {
-            at = take_rows(at, end);
-            if (at == end) {
-                break;
-            }
-        }
-        const char* const run = begun_ && !overlong_ && !quote_ending_ ? take_run(at, end) : at;
-        if (run != at) {
-            at = run;
-        } else {
-            take(*at++);
-        }
-    }
-}
-
-void row_reader::flaw(text_flaw flaw) noexcept
-{
-    begin_row();
-    flaw_ = flaw_ == text_flaw::none ? flaw : flaw_;
-    if (overlong_ || size_ > most_) {
-        return; // read past
-    }
-    flaws_[size_ / 8] = static_cast<unsigned char>(flaws_[size_ / 8] | (1U << (size_ % 8)));
-    flaws_marked_ = true;
-    if (flaw == text_flaw::odd_last_byte) {
-        odd_ = true;
-        odd_at_ = size_;
-    }
-}
-
-void row_reader::forget_flaws(std::size_t size) noexcept
-{
-    if (!flaws_marked_) {
-        return;
-    }
-    const std::size_t last = size < most_ ? size : most_;
-    for (std::size_t i = 0; i < last / 8; ++i) {
-        flaws_[i] = 0;
-    }
-    // Only the bits up to the last: those above it stand for what is still
-    // to be read again.
-    const unsigned above = ~((2U << (last % 8)) - 1U);
-    flaws_[last / 8] = static_cast<unsigned char>(flaws_[last / 8] & above);
-    flaws_marked_ = false;
-    odd_ = false;
 }
 
 void row_reader::take(char c) noexcept
@@ -196,7 +232,7 @@ void row_reader::take(char c) noexcept
         if (c == '\n') {
             begun_ = false;
             overlong_ = false;
-            forget_flaws(size_);
+            marks_.forget(size_);
             size_ = 0;
             flaw_ = text_flaw::none;
         }
@@ -204,9 +240,7 @@ void row_reader::take(char c) noexcept
     }
     if (quoted_ && quote_ending_) {
         quote_ending_ = false;
-        if (c != '"') {
-            quoted_ = false; // that quote closed the cell
-        }
+        quoted_ = c == '"'; // "" is one quote; any other byte, its end
     } else if (quoted_ && c == '"') {
         quote_ending_ = true;
     }
@@ -228,8 +262,8 @@ void row_reader::take_outside(char c) noexcept
     }
     // A quote opens a quoted cell where a cell begins: at the start of the
     // row or after a separator.
-    const bool cell_begins = size_ == 0 || separates(row_[size_ - 1]);
-    if (separates(c)) {
+    const bool cell_begins = size_ == 0 || bytes_.separates(row_[size_ - 1]);
+    if (bytes_.separates(c)) {
         end_cell(size_);
     }
     row_[size_++] = c;
@@ -242,6 +276,16 @@ void row_reader::take_outside(char c) noexcept
         quoted_ = true;
         quote_at_ = size_ - 1;
     }
+}
+
+void row_reader::end_cell(std::size_t at) noexcept
+{
+    if (cell_.count == wanted_) {
+        cell_.begin = cell_begin_;
+        cell_.end = at;
+    }
+    ++cell_.count;
+    cell_begin_ = at + 1;
 }
 
 // The wanted cell of the row put together in row_, of size bytes.
@@ -262,7 +306,7 @@ void row_reader::give(std::string_view row, wanted_cell cell, bool overlong, boo
     cell.count = cell.count < wanted_ ? cell.count : wanted_;
     const text_flaw flaw = flaw_;
     flaw_ = text_flaw::none;
-    sink_.take({row, rows_, flaw, overlong, unclosed, separator_, cell});
+    sink_.take({row, rows_, flaw, overlong, unclosed, bytes_.chosen(), cell});
 }
 
 void row_reader::end_row() noexcept
@@ -271,12 +315,8 @@ void row_reader::end_row() noexcept
     if (size > 0 && row_[size - 1] == '\r') {
         --size;
     }
-    if (!known_ && !is_blank({row_, size})) {
-        separator_ = choose_separator({row_, size});
-        known_ = true;
-        sort_bytes();
-    }
-    forget_flaws(size_);
+    bytes_.choose({row_, size});
+    marks_.forget(size_);
     size_ = 0;
     begun_ = false;
     give({row_, size}, cell_of(size), false, false);
@@ -291,40 +331,36 @@ void row_reader::give_up_quote() noexcept
     const std::size_t line_end = row.find('\n', quote_at_);
     const std::size_t size = size_;
     give({}, cell_of(size), false, true);
-    if (line_end != std::string_view::npos) {
-        std::copy(row_ + line_end + 1, row_ + size, replay_);
-    }
     size_ = 0;
     begun_ = false;
     quoted_ = false;
     quote_ending_ = false;
     if (line_end == std::string_view::npos) {
         // The rest of the line that opened it is still to come: read past.
-        forget_flaws(size);
+        marks_.forget(size);
         begun_ = true;
         overlong_ = true;
         return;
     }
-    const flaws_kept kept{flaws_marked_, odd_, odd_at_};
-    forget_flaws(line_end);
-    replay(line_end + 1, size, kept);
+    std::copy(row_ + line_end + 1, row_ + size, replay_);
+    const flaw_marks::kept marks = marks_.keep();
+    marks_.forget(line_end);
+    replay(line_end + 1, size, marks);
 }
 
-void row_reader::replay(std::size_t from, std::size_t to, const flaws_kept& kept) noexcept
+void row_reader::replay(std::size_t from, std::size_t to, const flaw_marks::kept& marks) noexcept
 {
     // Fewer bytes than a row may hold, so they cannot give up a quote
-    // again before more text comes. The rows they give set and forget bits
-    // below the one being looked at, which is forgotten as it is read.
+    // again before more text comes. The rows they give mark and forget
+    // places below the one being looked at.
     std::size_t given = from;
-    for (std::size_t at = from; at <= to && at <= most_ && kept.marked; ++at) {
-        const unsigned bit = 1U << (at % 8);
-        if ((flaws_[at / 8] & bit) == 0) {
-            continue;
+    for (std::size_t at = from; at <= to && marks.marked; ++at) {
+        const text_flaw flaw_here = marks_.take(at, marks);
+        if (flaw_here != text_flaw::none) {
+            text(replay_ + (given - from), at - given);
+            given = at;
+            flaw(flaw_here);
         }
-        flaws_[at / 8] = static_cast<unsigned char>(flaws_[at / 8] & ~bit);
-        text(replay_ + (given - from), at - given);
-        given = at;
-        flaw(kept.odd && at == kept.odd_at ? text_flaw::odd_last_byte : text_flaw::lone_surrogate);
     }
     text(replay_ + (given - from), to - given);
 }

@@ -1,3 +1,5 @@
+// Writing the program's text without printf: numbers put together by
+// hand, and a line put together whole to leave in one write.
 #include "hdstamp/write_text.h"
 
 #include <cstring>
