@@ -21,14 +21,64 @@ namespace hdstamp {
 
 namespace {
 
+// A list's lines on out, held for one write of many, and written before
+// each wait for input and each message on err: where out and err are one
+// file, out is flushed too, so that it keeps the input's order. The first
+// failed write's reason is kept while it is errno.
+class list_output {
+public:
+    list_output(std::FILE* out, bool shared) noexcept : out_(out), shared_(shared), lines_(out) {}
+
+    [[nodiscard]] text_line& lines() noexcept { return lines_; }
+    // After lines were added: many are held, a long one went out in
+    // pieces as it was put together.
+    void hold() noexcept
+    {
+        if (lines_.size() > text_line::capacity / 2) {
+            write();
+        } else {
+            check();
+        }
+    }
+    void write() noexcept
+    {
+        errno = 0;
+        lines_.write();
+        check();
+    }
+    // False where out failed, so that the write error is said instead.
+    [[nodiscard]] bool before_message() noexcept
+    {
+        write();
+        return !failed_ && (!shared_ || std::fflush(out_) == 0);
+    }
+    [[nodiscard]] bool failed() const noexcept { return failed_; }
+    [[nodiscard]] int cause() const noexcept { return cause_; }
+
+private:
+    void check() noexcept
+    {
+        if (std::ferror(out_) != 0 && !failed_) {
+            cause_ = errno;
+            failed_ = true;
+        }
+    }
+
+    std::FILE* out_;
+    bool shared_;
+    text_line lines_;
+    bool failed_ = false;
+    int cause_ = 0;
+};
+
 // Each record of one input, decided and written as it ends.
 class list_reader final : public record_sink {
 public:
     list_reader(std::string_view name, std::FILE* out, std::FILE* err, const list_options& options,
                 reading_rooms& room) noexcept
-        : name_(name), out_(out), err_(err), options_(options),
+        : name_(name), err_(err), options_(options),
           fields_(options.column_number, options.column_name, room.cell),
-          counts_(options.lost_zeros), lines_(out),
+          counts_(options.lost_zeros), output_(out, options.shared_output),
           line_reader_(*this, room.record, max_line_length),
           row_reader_(*this, room.record, room.replay, room.flaws, max_line_length),
           cell_(room.cell), sheet_(options.column_number != 0 || !options.column_name.empty())
@@ -62,10 +112,10 @@ public:
             row_reader_.want(fields_.column());
             if (options_.table) {
                 for (; blank_before_header_ != 0; --blank_before_header_) {
-                    add_blank_line(lines_);
+                    add_blank_line(output_.lines());
                 }
-                add_header_line(lines_, field.typed);
-                hold();
+                add_header_line(output_.lines(), field.typed);
+                output_.hold();
             }
             break;
         case field_kind::header_refused:
@@ -83,32 +133,14 @@ public:
 
     // Nothing more of the input is wanted: its header failed, or out
     // refused a write.
-    [[nodiscard]] bool done() const noexcept { return stopped_ || write_failed_; }
+    [[nodiscard]] bool done() const noexcept { return stopped_ || output_.failed(); }
     [[nodiscard]] bool refused() const noexcept { return refused_; }
-    [[nodiscard]] int write_cause() const noexcept { return write_cause_; }
-
-    // Writes the lines held: before a wait for input, before a message,
-    // and at the end; a failed write's reason is kept while it is errno.
-    void write_lines() noexcept
-    {
-        errno = 0;
-        lines_.write();
-        check_output();
-    }
-
-    // What goes to err follows the lines before it on out where both are
-    // one file, so that it keeps the input's order. False where that
-    // flush failed: the write error is said instead.
-    bool before_message() noexcept
-    {
-        write_lines();
-        return !write_failed_ && (!options_.shared_output || std::fflush(out_) == 0);
-    }
+    [[nodiscard]] list_output& output() noexcept { return output_; }
 
     // After the input's last record: what its codes say of the column.
     void summarize() noexcept
     {
-        if (counts_.summary() != column_summary::none && before_message()) {
+        if (counts_.summary() != column_summary::none && output_.before_message()) {
             print_column_summary(err_, name_, counts_);
         }
     }
@@ -117,39 +149,29 @@ private:
     // Writes what is said of a record's verdict.
     void tell(const verdict& v, const origin& from) noexcept
     {
+        text_line& lines = output_.lines();
         if (v.why == refusal::none && v.code.empty()) {
             if (options_.table) {
-                add_table_line(lines_, v, from.column); // a blank record
-                hold();
+                add_table_line(lines, v, from.column); // a blank record
+                output_.hold();
             }
             return;
         }
         refused_ = refused_ || v.why != refusal::none;
         counts_.count(v);
         if (options_.table) {
-            add_table_line(lines_, v, from.column);
-            hold();
+            add_table_line(lines, v, from.column);
+            output_.hold();
         } else if (v.why != refusal::none) {
-            if (before_message()) {
+            if (output_.before_message()) {
                 print_refusal(err_, from, v);
             }
         } else {
-            add_list_line(lines_, v);
-            hold();
-            if (has_warnings(from, v) && before_message()) {
+            add_list_line(lines, v);
+            output_.hold();
+            if (has_warnings(from, v) && output_.before_message()) {
                 print_warnings(err_, from, v);
             }
-        }
-    }
-
-    // The lines are held for one write of many; a long one went out in
-    // pieces as it was put together.
-    void hold() noexcept
-    {
-        if (lines_.size() > text_line::capacity / 2) {
-            write_lines();
-        } else {
-            check_output();
         }
     }
 
@@ -157,36 +179,25 @@ private:
     template <typename Say> void stop_with(Say&& say) noexcept
     {
         refused_ = true;
-        if (before_message()) {
+        if (output_.before_message()) {
             say();
         }
         stopped_ = true;
     }
 
-    void check_output() noexcept
-    {
-        if (std::ferror(out_) != 0 && !write_failed_) {
-            write_cause_ = errno; // the reason, while it is still the write's
-            write_failed_ = true;
-        }
-    }
-
     std::string_view name_;
-    std::FILE* out_;
     std::FILE* err_;
     list_options options_;
     field_reader fields_;
     column_counts counts_;
-    text_line lines_;
+    list_output output_;
     line_reader line_reader_;
     row_reader row_reader_;
     char* cell_; // of a sheet: a quoted cell put together
     bool sheet_; // the input is a sheet
     unsigned long long blank_before_header_ = 0;
-    bool stopped_ = false;      // its header failed
-    bool write_failed_ = false; // out refused a write
+    bool stopped_ = false; // its header failed
     bool refused_ = false;
-    int write_cause_ = 0;
 };
 
 } // namespace
@@ -211,7 +222,7 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
     for (;;) {
         // What is answered goes out before the next wait for input, so a
         // program that writes a code and waits for its date gets it.
-        reader.write_lines();
+        reader.output().write();
         errno = 0;
         if (std::ferror(out) == 0 && std::fflush(out) != 0) {
             *write_cause = errno;
@@ -231,13 +242,13 @@ list_outcome decode_list(std::FILE* in, std::string_view name, std::FILE* out, s
         }
         decoder.feed(room.chunk, static_cast<std::size_t>(got));
     }
-    reader.write_lines();
+    reader.output().write();
     if (std::ferror(out) != 0) {
-        *write_cause = reader.write_cause();
+        *write_cause = reader.output().cause();
         return list_outcome::write_failed;
     }
     if (decoder.not_text()) {
-        if (reader.before_message()) {
+        if (reader.output().before_message()) {
             print_not_text(err, name, decoder.form());
         }
         return list_outcome::some_refused;
