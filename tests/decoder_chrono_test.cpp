@@ -5,11 +5,13 @@
 #include "hdstamp/decide_date.h"
 #include "hdstamp/month_calendar.h"
 #include "hdstamp/run.h"
+#include "hdstamp/verdict.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdio>
 #include <random>
 #include <sstream>
 #include <string>
@@ -250,6 +252,60 @@ TEST(ChronoAgreement, ReportsCloseWithJuneOnItsTrueWeekdays)
         const std::string heading = "JUN " + std::to_string(result_year) + " \n";
         EXPECT_NE(closing_block(code).find(heading), std::string::npos) << code;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Every label's code of the years drives were made in, typed with a space
+// inside it, with an O for one of its 0s, or with an l for one of its 1s,
+// names the label and the label's own date, chrono's, where a label carries
+// it; the code itself is refused in a list all the same.
+TEST(ChronoAgreement, ATyposReadingNamesItsLabelsDate)
+{
+    const long long today = sys_days{2026y / December / 15}.time_since_epoch().count();
+    const sys_days first_drive{1979y / January / 1};
+    std::size_t named = 0;
+    for (int yy = 0; yy <= 99; ++yy) {
+        for (int ww = 0; ww <= 52; ww += 3) {
+            for (int d = 0; d <= 6; d += 2) {
+                const sys_days date = fiscal_start(yy) + days{7 * ww + d};
+                if (date < first_drive || date.time_since_epoch().count() > today) {
+                    continue;
+                }
+                char label[6];
+                std::snprintf(label, sizeof label, "%02d%02d%d", yy, ww, d);
+                const std::string code = label;
+                std::vector<std::string> typos = {code.substr(0, 2) + " " + code.substr(2)};
+                for (const auto& [digit, letter] : {std::pair{'0', 'O'}, std::pair{'1', 'l'}}) {
+                    if (const std::size_t at = code.find(digit); at != std::string::npos) {
+                        typos.push_back(code.substr(0, at) + letter + code.substr(at + 1));
+                    }
+                }
+                const year_month_day ymd{date};
+                char iso[11];
+                std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
+                              unsigned{ymd.month()}, unsigned{ymd.day()});
+                for (const std::string& typo : typos) {
+                    hdstamp::code_field field{};
+                    field.typed = typo;
+                    field.line = typo;
+                    const hdstamp::verdict v = hdstamp::decide_field(field, {today, false});
+                    ASSERT_EQ(v.why, hdstamp::refusal::not_digits) << typo;
+                    ASSERT_TRUE(hdstamp::has_typo(v)) << typo;
+                    EXPECT_EQ(std::string(v.typo.code, v.typo.size), code) << typo;
+                    const hdstamp::exact_date got = hdstamp::date_from_day_count(v.typo.days);
+                    char got_iso[11];
+                    std::snprintf(got_iso, sizeof got_iso, "%04d-%02d-%02d", got.year, got.month,
+                                  got.day);
+                    EXPECT_EQ(std::string(got_iso), iso) << typo;
+                    ++named;
+                }
+            }
+        }
+    }
+    EXPECT_GT(named, 2000U);
 }
 
 } // namespace
