@@ -1,3 +1,6 @@
+// The calendar routine that keeps state or ends the process: day_of_year,
+// with its Julian date text; the rest of the calendar is constexpr in its
+// header.
 #include "hdstamp/calendar.h"
 
 #include <cstdio>

@@ -43,6 +43,25 @@ struct whole_row {
     wanted_cell cell;
 };
 
+// The quote that closes the quoted cell opening at open ("" is one quote
+// in it), found by looking for its quotes, not at each byte; null where it
+// is not found before limit, or a quote just before limit might begin "".
+const char* closing_quote(const char* open, const char* limit) noexcept
+{
+    const char* quote = open;
+    for (;;) {
+        quote = static_cast<const char*>(
+            std::memchr(quote + 1, '"', static_cast<std::size_t>(limit - quote - 1)));
+        if (quote == nullptr || quote + 1 == limit) {
+            return nullptr;
+        }
+        if (quote[1] != '"') {
+            return quote;
+        }
+        ++quote; // the second of "", one quote in the cell
+    }
+}
+
 whole_row find_whole_row(const row_bytes& bytes, const char* at, const char* end, std::size_t most,
                          std::size_t wanted) noexcept
 {
@@ -52,21 +71,10 @@ whole_row find_whole_row(const row_bytes& bytes, const char* at, const char* end
     bool cell_begins = true;
     for (const char* p = at; p < limit; ++p) {
         if (cell_begins && *p == '"') {
-            // A quoted cell, up to its closing quote ("" is one quote in
-            // it): its quotes are looked for, not each byte.
-            const char* quote = p;
-            for (;;) {
-                quote = static_cast<const char*>(
-                    std::memchr(quote + 1, '"', static_cast<std::size_t>(limit - quote - 1)));
-                if (quote == nullptr || quote + 1 == limit) {
-                    return {nullptr, cell}; // not whole here
-                }
-                if (quote[1] != '"') {
-                    break;
-                }
-                ++quote; // the second of "", one quote in the cell
+            p = closing_quote(p, limit);
+            if (p == nullptr) {
+                return {nullptr, cell}; // not whole here
             }
-            p = quote;
             cell_begins = false;
             continue;
         }

@@ -1,4 +1,4 @@
-// --header: the cells of a sheet's header row, as --column reads them, so
+// --header: the cells of a sheet's header row, in the form a --column name is
 // that a user (or the page) can choose the column of the codes.
 #ifndef HDSTAMP_HEADER_H
 #define HDSTAMP_HEADER_H
