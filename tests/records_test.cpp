@@ -39,7 +39,7 @@ template <typename Make> std::vector<std::string> records_of(const std::string& 
         for (std::size_t at = 0; at < text.size();) {
             if (text[at] == '\x01' || text[at] == '\x02') {
                 reader->flaw(text[at] == '\x01' ? hdstamp::text_flaw::lone_surrogate
-                                                 : hdstamp::text_flaw::odd_last_byte);
+                                                : hdstamp::text_flaw::odd_last_byte);
                 ++at;
                 continue;
             }
