@@ -80,7 +80,8 @@ TEST(Verdict, TableLinesAgainstTheWindowAndTheZerosLost)
         {"12", dec_15_2026,
          "12\t\ta date code has at least four characters, YYWD or YYWWD; with its leading zeros "
          "lost, 0012 gives 1999-07-12\n"},
-        // Week 85 and day 8: no label carries them.
+        // 09853 has week 85, and 0008 and 00008 day 8: no label carries
+        // them.
         {"9853", dec_15_2026, "9853\t1997-08-12\t\n"},
         {"8", dec_15_2026, "8\t\ta date code has at least four characters, YYWD or YYWWD\n"},
         {"0", dec_15_2026,

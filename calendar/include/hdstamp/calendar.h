@@ -3,8 +3,9 @@
 // Every routine takes plain ints in the order month, day, year; months run
 // 1 (January) to 12 (December), days start at 1 and years are written in
 // full (2004). Results beyond the first come back through out-parameters.
-// The routines are total over all int arguments: none of them overflows,
-// whatever the caller passes.
+// No routine overflows, whatever ints the caller passes; each returns for
+// every argument but day_of_year, which ends the process for a day beyond
+// its month, as its contract says.
 #ifndef HDSTAMP_CALENDAR_H
 #define HDSTAMP_CALENDAR_H
 
