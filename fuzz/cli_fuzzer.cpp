@@ -910,7 +910,7 @@ bool same_name(const std::string& a, const std::string& b)
 }
 
 // The name a sheet's column is asked by in the model's runs.
-const std::string column_name = "Date Code";
+constexpr const char* column_name = "Date Code";
 
 // What --column gives for a sheet: the cell of the number column, or,
 // where column is 0, of the header cell named column_name.
@@ -949,8 +949,8 @@ ModelList model_sheet(const std::string& list, const std::string& path, std::siz
             }
             m.want.refused = !why.empty();
             if (!why.empty()) {
-                m.want.whole = "hdstamp: " + path + ":" + std::to_string(number) +
-                               ": the header row: " + why + "\n";
+                m.want.whole = "hdstamp: " + path + ":" + std::to_string(number);
+                m.want.whole.append(": the header row: ").append(why).append("\n");
                 m.want.out = m.want.table = "";
                 return m.want;
             }
@@ -970,8 +970,9 @@ ModelList model_sheet(const std::string& list, const std::string& path, std::siz
                     names += (i == 0 ? "" : ", ") + field(strip(cells[i]));
                 }
                 m.want.refused = true;
-                m.want.whole = "hdstamp: " + path + ": no column '" + column_name +
-                               "' in its header: " + names + "\n";
+                m.want.whole = "hdstamp: " + path + ": no column '";
+                m.want.whole.append(column_name).append("' in its header: ");
+                m.want.whole.append(names).append("\n");
                 return m.want;
             }
             continue;
@@ -1091,9 +1092,7 @@ void check_list(const std::string& list, const char* path)
         {{"--lost-zeros", "--column", "2"},
          sheet,
          sheet ? model_sheet(list, path, 2, true) : ModelList{}},
-        {{"--column", column_name.c_str()},
-         sheet,
-         sheet ? model_sheet(list, path, 0, false) : ModelList{}},
+        {{"--column", column_name}, sheet, sheet ? model_sheet(list, path, 0, false) : ModelList{}},
     };
     for (const auto& r : runs) {
         if (!r.runs) {
