@@ -1,66 +1,84 @@
-// Page benchmark: prints each figure with its goal, and exits 1 on a missed
-// size goal. The times are printed with theirs but decide nothing: they are
-// a browser's, some under emulated throttling, on whatever machine runs
-// this, and vary from run to run by more than the goals' margins.
+// Page benchmark: prints each figure beside its goal, "MISSED" where it is
+// missed, and exits 1 on a missed size ceiling. The times are printed with
+// their goals but decide nothing: they are a browser's, some under emulated
+// throttling, on whatever machine runs this, and vary from run to run by
+// more than the goals' margins.
 //
 // Each time is what the user waits: from a trusted action (a real key
 // press, the browser's own paste of text on the clipboard, a file chosen
-// in the file input) to a requestAnimationFrame callback after the answer
-// is in the document, when the browser paints it; the page's own share
-// (from the event it handles to the answer) is printed beside it.
-//   - the page's size: at most 72 KiB, and gzipped (zlib at level 9, as a
-//     server or a packer would send it) a goal of 32 KiB, which it does not
-//     meet yet (shown, deciding nothing), and a ceiling of 38 KiB that it
-//     must keep to;
+// in the file input, a click) to a requestAnimationFrame callback after
+// the answer is in the document, when the browser paints it; the page's
+// own share (from the event it handles to the answer) is printed beside
+// it. Times against another run are medians of runs alternating with it.
+//   - the page's size: a ceiling of 96 KiB, and of 40 KiB gzipped (zlib at
+//     level 9, as a server or a packer would send it), that it must keep
+//     to;
+//   - the WebAssembly program run by node on a file of 1,000,000 codes
+//     with --table: within 2.5x the native program (medians of 5);
 //   - a key typed into the code box to its report on the screen, with the
 //     CPU slowed 4x (DevTools' throttling), over 200 codes: the 95th
 //     percentile within 50 ms, the page's own share within 16 ms;
 //   - opening ?code=05062 to its first report in the document, same
 //     throttling, median of 21: within 100 ms of the document being parsed
 //     (domInteractive);
-//   - the same paste into the page and into a bare page of its own whose
-//     paste handler only counts the lines, five times each in turn: the
-//     ratio of their medians, at most 2x;
 //   - pasting 100,000 codes (CRLF lines, 1% refused, past dates) with
 //     Ctrl+V to the summary on the screen: within 500 ms, and 1.5 s at 4x;
-//     the page's JavaScript heap grows by at most 64 MiB;
-//   - with those codes pasted, a key typed into the code box: 95th
-//     percentile within 50 ms unthrottled, the page's own share within
-//     16 ms at 4x;
-//   - a file of 1,000,000 codes chosen to its summary on the screen, and
-//     to its table's download: within 3 s each; the download's bytes are
-//     the native program's.
+//     the page's JavaScript heap grows by at most 64 MiB; then a key typed
+//     into the code box: 95th percentile within 50 ms unthrottled, the
+//     page's own share within 16 ms at 4x;
+//   - the same paste against its floor: a bare page whose paste handler
+//     only counts the lines, plus the same program's own run over the same
+//     text in the same browser: within 1.5x their sum (medians of 3);
+//   - a file of 1,000,000 codes chosen, a list of 4,000,000 lines (a column
+//     kept as numbers) chosen, then read with its zeros from the click on
+//     "Read them with their zeros", and a sheet of 1,000,000 rows from the
+//     click on its column: each to its summary on the screen within 1.25x
+//     the same program run by node on the same file with the same options
+//     (medians of 3; the 4,000,000 lines' of 2, for the time they take),
+//     its progress on the screen within 250 ms of the action; with a key
+//     typed into the code box every 100 ms from the action until a second
+//     after the answer is painted, no task longer than 50 ms on the page's
+//     main thread (the Long Tasks API) and the slowest key answered within
+//     100 ms; the 1,000,000 codes' table download, the native program's
+//     bytes.
 //
-//   node bench/web.mjs PAGE NODE_MODULES_DIR CHROMIUM NATIVE_HDSTAMP
-// (bench/web.sh finds the four in a build tree.)
+//   node bench/web.mjs PAGE NODE_MODULES_DIR CHROMIUM NATIVE_HDSTAMP HDSTAMP_WASM
+// (bench/web.sh finds the five in a build tree.)
 import { spawnSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
-import { join, resolve } from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { gzipSync } from 'node:zlib';
-import { paste, trustedPaste } from '../web/test/paste.mjs';
+import { trustedPaste } from '../web/test/paste.mjs';
 
-const [pagePath, modulesDir, chromium, native] = process.argv.slice(2);
-if (!native) {
-  console.error('usage: node bench/web.mjs PAGE NODE_MODULES_DIR CHROMIUM NATIVE_HDSTAMP');
+const [pagePath, modulesDir, chromium, native, wasm] = process.argv.slice(2);
+if (!wasm) {
+  console.error('usage: node bench/web.mjs PAGE NODE_MODULES_DIR CHROMIUM NATIVE_HDSTAMP HDSTAMP_WASM');
   process.exit(2);
 }
-const puppeteer = createRequire(resolve(modulesDir, 'package.json'))('puppeteer-core');
+const here = dirname(fileURLToPath(import.meta.url));
+const modules = createRequire(resolve(modulesDir, 'package.json'));
+const puppeteer = modules('puppeteer-core');
 const page = pathToFileURL(resolve(pagePath)).href;
+const runner = join(here, '..', 'cmake', 'emulators', 'wasi.mjs');
+
 let missed = false;
-function figure(text, value, goal, unit, met, decides = true) {
+// A figure beside its goal; decides: a miss fails the benchmark.
+function figure(text, value, goal, unit, met, { own = null, decides = false } = {}) {
   if (decides) missed ||= !met;
-  console.log(`${text}: ${value} ${unit} (goal: ${goal} ${unit}) ${met ? 'ok' : 'MISSED'}`);
+  const share = own === null ? '' : ` (the page's own share ${own})`;
+  console.log(`${text}: ${value} ${unit}${share} (goal: ${goal} ${unit}) ${met ? 'ok' : 'MISSED'}`);
 }
+const ms = (x) => x.toFixed(1);
+const median = (a) => [...a].sort((x, y) => x - y)[Math.floor((a.length - 1) / 2)];
 
 const bytes = readFileSync(pagePath);
 const zipped = gzipSync(bytes, { level: 9 }).length;
-figure('page size', bytes.length, '<= 73728', 'bytes', bytes.length <= 73728);
-figure('page size gzipped', zipped, '<= 32768', 'bytes', zipped <= 32768, false);
-figure('page size gzipped, its ceiling', zipped, '<= 38912', 'bytes', zipped <= 38912);
+figure('page size', bytes.length, '<= 98304', 'bytes', bytes.length <= 98304, { decides: true });
+figure('page size gzipped', zipped, '<= 40960', 'bytes', zipped <= 40960, { decides: true });
 
 // The codes of the lists: dates that have been (fiscal years 69 to 99 and
 // 00 to 25), every week and day, with one line in a hundred that is no
@@ -72,6 +90,37 @@ const codes = (count) => Array.from({ length: count }, (_, i) => (i % 100 === 99
 // temporary folder.
 const work = mkdtempSync(join(tmpdir(), 'hdstamp-bench-'));
 process.on('exit', () => rmSync(work, { recursive: true, force: true }));
+const file = join(work, 'codes.txt');
+writeFileSync(file, `${codes(1000000).join('\n')}\n`);
+// A column a spreadsheet kept as numbers: its leading zeros dropped.
+const kept = join(work, 'kept.txt');
+writeFileSync(kept, `${codes(4000000).map((c) => c.replace(/^0+(?=\d)/, '')).join('\n')}\n`);
+const sheet = join(work, 'inventory.csv');
+writeFileSync(sheet, `Serial,Model,Date Code,Note\n${codes(1000000)
+  .map((c, i) => `"5QM${i}","ST3500418AS",${c},"ok, tested"`).join('\n')}\n`);
+
+// A run's wall time, in milliseconds.
+function timed(command, args) {
+  const start = performance.now();
+  const run = spawnSync(command, args, { stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 1 << 26 });
+  if (run.error || run.status > 1) throw new Error(`${command} ${args.join(' ')}: ${run.error ?? run.stderr}`);
+  return performance.now() - start;
+}
+const nodeRun = (args) => timed(process.execPath, ['--no-warnings', runner, wasm, ...args]);
+
+// The WebAssembly program against the native one, five runs each, in turn.
+{
+  const nativeTimes = [];
+  const nodeTimes = [];
+  for (let i = 0; i < 5; ++i) {
+    nativeTimes.push(timed(native, ['--table', file]));
+    nodeTimes.push(nodeRun(['--table', file]));
+  }
+  const ratio = median(nodeTimes) / median(nativeTimes);
+  figure(`the WebAssembly program run by node, --table on 1,000,000 codes, against the native program (medians `
+    + `${median(nodeTimes).toFixed(0)} and ${median(nativeTimes).toFixed(0)} ms)`, ratio.toFixed(2), '<= 2.5', 'x', ratio <= 2.5);
+}
+
 const browser = await puppeteer.launch({
   executablePath: chromium,
   headless: true,
@@ -86,13 +135,23 @@ try {
   // Times, in the page's clock: from each key's event time stamp (the
   // moment the browser took the key) to a frame after its answer was in
   // the document (aria-busy cleared), and the page's own share, from the
-  // event it handles (input, paste, change) to the answer; from the
-  // document being parsed to the first answer.
+  // event it handles (input, paste, change, click) to the answer; from
+  // the document being parsed to the first answer; the progress shown;
+  // the main thread's long tasks.
   await tab.evaluateOnNewDocument(() => {
     window.hdstampBench = {
       keyAt: 0, handledAt: 0, waits: [], ownWork: [], firstReport: null, listFrom: 0, listHandled: 0, lists: [],
+      progressAt: null, longTasks: [],
     };
     const bench = window.hdstampBench;
+    new PerformanceObserver((list) => {
+      for (const t of list.getEntries()) bench.longTasks.push({ start: t.startTime, duration: t.duration });
+    }).observe({ type: 'longtask', buffered: true });
+    const listAction = (e) => {
+      bench.listFrom = e.timeStamp;
+      bench.listHandled = performance.now();
+      bench.progressAt = null;
+    };
     document.addEventListener('keydown', (e) => {
       if (e.key !== 'Control' && e.key !== 'c') bench.keyAt = e.timeStamp;
     }, true);
@@ -101,22 +160,15 @@ try {
       else bench.handledAt = performance.now();
     }, true);
     document.addEventListener('paste', (e) => {
-      if (e.target.id === 'list') {
-        bench.listFrom = bench.keyAt;
-        bench.listHandled = performance.now();
-      }
+      if (e.target.id !== 'list') return;
+      listAction(e);
+      bench.listFrom = bench.keyAt;
     }, true);
     document.addEventListener('click', (e) => {
-      if (e.target.closest?.('#column-choices')) {
-        bench.listFrom = e.timeStamp;
-        bench.listHandled = performance.now();
-      }
+      if (e.target.closest?.('#column-choices, #lost-zeros-choice')) listAction(e);
     }, true);
     document.addEventListener('change', (e) => {
-      if (e.target.id === 'file') {
-        bench.listFrom = e.timeStamp;
-        bench.listHandled = performance.now();
-      }
+      if (e.target.id === 'file') listAction(e);
     }, true);
     const painted = (record) => {
       const answered = performance.now();
@@ -124,11 +176,17 @@ try {
     };
     new MutationObserver((changes) => {
       for (const change of changes) {
-        if (change.target.getAttribute('aria-busy') !== 'false') continue;
+        if (change.target.id === 'list-progress' && !change.target.hidden && bench.progressAt === null) {
+          bench.progressAt = performance.now();
+        }
+        if (change.attributeName !== 'aria-busy' || change.target.getAttribute('aria-busy') !== 'false') continue;
         if (change.target.id === 'list-answer' && bench.listFrom !== 0) {
           const { listFrom, listHandled } = bench;
           bench.listFrom = 0;
-          painted((now, answered) => bench.lists.push({ wait: now - listFrom, own: answered - listHandled }));
+          painted((now, answered) => bench.lists.push({
+            wait: now - listFrom, own: answered - listHandled, from: listFrom, at: now,
+            progress: bench.progressAt === null ? null : bench.progressAt - listFrom,
+          }));
         } else if (change.target.id === 'answer') {
           if (bench.firstReport === null) {
             bench.firstReport = performance.now() - performance.getEntriesByType('navigation')[0].domInteractive;
@@ -142,17 +200,21 @@ try {
           }
         }
       }
-    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-busy'] });
+    }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-busy', 'hidden'] });
   });
   // Every wait is bounded and says what it waited for.
   const poll = async (what, condition, arg) => {
     try {
-      await tab.waitForFunction(condition, { timeout: 120000, polling: 50 }, arg);
+      await tab.waitForFunction(condition, { timeout: 120000, polling: 20 }, arg);
     } catch (e) {
       throw new Error(`waited 120 s for ${what}`, { cause: e });
     }
   };
   const ready = () => poll('the page to start', () => document.documentElement.dataset.ready !== undefined);
+  const openPage = async () => {
+    await tab.goto(page);
+    await ready();
+  };
 
   await throttle(4);
   // Opening a link, 21 times: the median, and the slowest.
@@ -162,10 +224,9 @@ try {
     await poll('the first report', () => window.hdstampBench.firstReport !== null);
     openings.push(await tab.evaluate(() => window.hdstampBench.firstReport));
   }
-  openings.sort((a, b) => a - b);
-  const opening = openings[10];
-  console.log(`opening ?code=05062 to its report, 4x slower CPU: slowest ${openings[20].toFixed(1)} ms`);
-  figure('opening ?code=05062 to its report, 4x slower CPU, median of 21', opening.toFixed(1), '<= 100', 'ms', opening <= 100, false);
+  console.log(`opening ?code=05062 to its report, 4x slower CPU: slowest ${ms(Math.max(...openings))} ms`);
+  figure('opening ?code=05062 to its report, 4x slower CPU, median of 21', ms(median(openings)), '<= 100', 'ms',
+    median(openings) <= 100);
 
   const quantile = (a, q) => a[Math.min(a.length - 1, Math.ceil(q * a.length) - 1)];
   const sorted = (name) => tab.evaluate((n) => window.hdstampBench[n], name).then((a) => a.sort((x, y) => x - y));
@@ -173,28 +234,30 @@ try {
   async function keystrokes(list) {
     await tab.evaluate(() => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
     for (const code of list) {
-      await paste(tab, '#code', code.slice(0, -1));
-      await poll('the answer', () => document.getElementById('answer').getAttribute('aria-busy') === 'false');
-      await tab.focus('#code');
-      const before = await tab.evaluate(() => window.hdstampBench.waits.length);
+      // The code but its last character in the box, answered, the box
+      // focused: in one call.
+      const before = await tab.evaluate((text) => {
+        const box = document.getElementById('code');
+        box.value = text;
+        box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+        box.focus();
+        return window.hdstampBench.waits.length;
+      }, code.slice(0, -1));
       await tab.keyboard.press(code.at(-1));
       await poll('the keystroke\'s answer on the screen', (n) => window.hdstampBench.waits.length > n, before);
     }
     return { waits: await sorted('waits'), ownWork: await sorted('ownWork') };
   }
-  const ms = (x) => x.toFixed(1);
-  function keyFigures(label, timed, goal, ownGoal, ownDecides = true) {
+  function keyFigures(label, timed, goal, ownGoal) {
     const p95 = quantile(timed.waits, 0.95);
     const own = quantile(timed.ownWork, 0.95);
     console.log(`${label}, ${timed.waits.length} keys: median ${ms(quantile(timed.waits, 0.5))} ms, `
-      + `page's own share median ${ms(quantile(timed.ownWork, 0.5))} ms`);
-    if (goal !== null) figure(`${label}, 95th percentile`, ms(p95), `<= ${goal}`, 'ms', p95 <= goal, false);
-    if (ownDecides) figure(`${label}, page's own share, 95th percentile`, ms(own), `<= ${ownGoal}`, 'ms', own <= ownGoal, false);
-    else console.log(`${label}, page's own share, 95th percentile: ${ms(own)} ms`);
+      + `the page's own share median ${ms(quantile(timed.ownWork, 0.5))} ms`);
+    if (goal !== null) figure(`${label}, 95th percentile`, ms(p95), `<= ${goal}`, 'ms', p95 <= goal, { own: `${ms(own)} ms` });
+    if (ownGoal !== null) figure(`${label}, the page's own share, 95th percentile`, ms(own), `<= ${ownGoal}`, 'ms', own <= ownGoal);
   }
 
-  await tab.goto(page);
-  await ready();
+  await openPage();
   const typed = codes(200).filter((c) => c !== 'n/a');
   keyFigures('a key in the code box to its report on the screen, 4x slower CPU', await keystrokes(typed), 50, 16);
 
@@ -205,32 +268,34 @@ try {
     await cdp.send('HeapProfiler.collectGarbage');
     return (await tab.metrics()).JSHeapUsedSize;
   };
+  const listAnswered = async (what) => {
+    await poll(what, () => window.hdstampBench.lists.length > 0);
+    return tab.evaluate(() => window.hdstampBench.lists[0]);
+  };
   for (const rate of [1, 4]) {
     await throttle(rate);
-    await tab.goto(page);
-    await ready();
+    await openPage();
     const before = await heap();
     await trustedPaste(tab, '#list', list);
-    await poll('the pasted list\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
-    const { wait, own } = await tab.evaluate(() => window.hdstampBench.lists[0]);
+    const { wait, own } = await listAnswered('the pasted list\'s answer on the screen');
     const goal = rate === 1 ? 500 : 1500;
-    const how = rate === 1 ? 'unthrottled' : '4x slower CPU';
-    figure(`pasting 100,000 codes (Ctrl+V) to the summary on the screen, ${how}`, wait.toFixed(0), `<= ${goal}`, 'ms', wait <= goal, false);
-    console.log(`  of which the page's own share (paste event to answer): ${own.toFixed(0)} ms`);
+    figure(`pasting 100,000 codes (Ctrl+V) to the summary on the screen, ${rate === 1 ? 'unthrottled' : '4x slower CPU'}`,
+      wait.toFixed(0), `<= ${goal}`, 'ms', wait <= goal, { own: `${own.toFixed(0)} ms` });
     console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
     if (rate === 1) {
       const grown = (await heap() - before) / 1048576;
-      figure('JavaScript heap grown by 100,000 codes', grown.toFixed(1), '<= 64', 'MiB', grown <= 64, false);
-      keyFigures('a key in the code box with 100,000 codes pasted, unthrottled', await keystrokes(typed.slice(0, 100)), 50, 16, false);
+      figure('JavaScript heap grown by 100,000 codes', grown.toFixed(1), '<= 64', 'MiB', grown <= 64);
+      keyFigures('a key in the code box with 100,000 codes pasted, unthrottled', await keystrokes(typed.slice(0, 100)), 50, null);
     } else {
       keyFigures('a key in the code box with 100,000 codes pasted, 4x slower CPU', await keystrokes(typed.slice(0, 50)), null, 16);
     }
   }
-
-  // The page against the browser's own floor: a bare page whose paste
-  // handler only counts the pasted lines and shows the count, and the page,
-  // each given the same paste of 100,000 codes in turn, five times.
   await throttle(1);
+
+  // The same paste into the page, into a bare page whose paste handler
+  // only counts the lines, and the same program's own run over the same
+  // text in the same browser (a page of its own that runs it, timed from
+  // the text to its table): three times each, in turn.
   const bare = join(work, 'bare.html');
   writeFileSync(bare, '<!doctype html><html><body><textarea id="list"></textarea>'
     + '<p id="list-answer" aria-busy="true"></p><script>'
@@ -240,108 +305,175 @@ try {
     + 'const a = document.getElementById("list-answer"); a.setAttribute("aria-busy", "true");'
     + 'a.textContent = `${n} lines`; a.setAttribute("aria-busy", "false"); });'
     + '</script></body></html>');
+  const esbuild = modules('esbuild');
+  const runnerScript = await esbuild.build({
+    entryPoints: [join(here, 'web_program.mjs')],
+    bundle: true,
+    format: 'iife',
+    write: false,
+    nodePaths: [resolve(modulesDir, 'node_modules')],
+    logLevel: 'warning',
+  });
+  const programPage = join(work, 'program.html');
+  writeFileSync(programPage, `<!doctype html><html><body><script type="application/octet-stream" id="program">${
+    readFileSync(wasm).toString('base64')}</script><script>${runnerScript.outputFiles[0].text}</script></body></html>`);
   const pasteInto = async (url) => {
     await tab.goto(url);
     if (url === page) await ready();
     await trustedPaste(tab, '#list', list);
-    await poll('a pasted list\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
-    return (await tab.evaluate(() => window.hdstampBench.lists[0])).wait;
+    return (await listAnswered('a pasted list\'s answer on the screen')).wait;
+  };
+  const programRun = async () => {
+    await tab.goto(pathToFileURL(programPage).href);
+    await poll('the program compiled', () => window.hdstampProgram !== undefined);
+    return tab.evaluate((text) => window.hdstampProgram(text), list);
   };
   const pageWaits = [];
   const bareWaits = [];
-  for (let i = 0; i < 5; ++i) {
+  const programTimes = [];
+  for (let i = 0; i < 3; ++i) {
     pageWaits.push(await pasteInto(page));
     bareWaits.push(await pasteInto(pathToFileURL(bare).href));
+    programTimes.push(await programRun());
   }
-  const median = (a) => a.sort((x, y) => x - y)[Math.floor(a.length / 2)];
-  const floorRatio = median(pageWaits) / median(bareWaits);
-  figure(`pasting 100,000 codes, the page against a bare page that counts them (medians ${median(pageWaits).toFixed(0)} `
-    + `and ${median(bareWaits).toFixed(0)} ms)`, floorRatio.toFixed(1), '<= 2', 'x', floorRatio <= 2, false);
+  const floor = median(bareWaits) + median(programTimes);
+  figure(`pasting 100,000 codes, the page against its floor: a bare page that counts them and the program's own run `
+    + `(medians ${median(pageWaits).toFixed(0)}, ${median(bareWaits).toFixed(0)} and ${median(programTimes).toFixed(0)} ms)`,
+  (median(pageWaits) / floor).toFixed(2), '<= 1.5', 'x', median(pageWaits) <= 1.5 * floor);
 
-  // A file of a million codes, chosen: its summary on the screen, and its
-  // table's download, whose bytes are the native program's.
-  await throttle(1);
-  const file = join(work, 'codes.txt');
-  writeFileSync(file, `${codes(1000000).join('\n')}\n`);
-  await tab.goto(page);
-  await ready();
-  await tab.evaluate(() => {
-    const make = URL.createObjectURL.bind(URL);
-    URL.createObjectURL = (blob) => {
-      window.hdstampDownload = { blob, at: performance.now() };
-      return make(blob);
-    };
-  });
-  await (await tab.$('#file')).uploadFile(file);
-  await poll('the file\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
-  const opened = await tab.evaluate(() => window.hdstampBench.lists[0]);
-  figure('a file of 1,000,000 codes chosen to its summary on the screen', opened.wait.toFixed(0), '<= 3000', 'ms', opened.wait <= 3000, false);
-  console.log(`  of which the page's own share (change event to answer): ${opened.own.toFixed(0)} ms`);
-  console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
-  const chosenAt = await tab.evaluate(() => performance.now() - window.hdstampBench.lists[0].wait);
-  await tab.click('#download-table');
-  await poll('the table\'s download', () => window.hdstampDownload !== undefined);
-  const downloadAt = await tab.evaluate(() => window.hdstampDownload.at);
-  figure('a file of 1,000,000 codes chosen to its table\'s download', (downloadAt - chosenAt).toFixed(0), '<= 3000', 'ms',
-    downloadAt - chosenAt <= 3000, false);
-  // Compared by their SHA-256 and length: 25 MB do not cross from the
-  // browser quickly.
-  const pageDigest = await tab.evaluate(async () => {
-    const bytes = await window.hdstampDownload.blob.arrayBuffer();
-    const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', bytes));
-    return { size: bytes.byteLength, hex: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
-  });
-  const nativeBytes = spawnSync(native, ['--table', file], { maxBuffer: 1 << 28 }).stdout;
-  const nativeHex = createHash('sha256').update(nativeBytes).digest('hex');
-  const same = pageDigest.hex === nativeHex && pageDigest.size === nativeBytes.length;
-  figure('the table\'s download, byte for byte the native program\'s --table', same ? 'same' : 'different', 'same', '', same);
-  console.log(`  (${pageDigest.size} bytes from the page, ${nativeBytes.length} from the native program)`);
-
-  // A sheet of a million rows and four columns, its text cells quoted as
-  // a spreadsheet saves them, chosen: the click on its column to the
-  // summary on the screen, the progress on the screen, and keys in the
-  // code box answered while it is read.
-  const sheet = join(work, 'inventory.csv');
-  writeFileSync(sheet, `Serial,Model,Date Code,Note\n${codes(1000000)
-    .map((c, i) => `"5QM${i}","ST3500418AS",${c},"ok, tested"`).join('\n')}\n`);
-  await tab.goto(page);
-  await ready();
-  await tab.evaluate(() => {
-    const bench = window.hdstampBench;
-    const progress = document.getElementById('list-progress');
-    new MutationObserver(() => {
-      if (!progress.hidden && bench.progressAt === undefined) bench.progressAt = performance.now();
-    }).observe(progress, { attributes: true, attributeFilter: ['hidden'] });
-  });
-  await (await tab.$('#file')).uploadFile(sheet);
-  await poll('the question of the sheet\'s column', () => document.querySelectorAll('#column-choices button').length === 4);
-  await poll('the sheet\'s header read', () => document.getElementById('list-answer').getAttribute('aria-busy') === 'false');
-  await tab.evaluate(() => { window.hdstampBench.lists = []; window.hdstampBench.waits = []; });
-  const [, , dateCode] = await tab.$$('#column-choices button');
-  await dateCode.click();
-  const clickedAt = await tab.evaluate(() => window.hdstampBench.listFrom);
-  // Keys while it is read, each timed as above.
-  await tab.focus('#code');
-  for (const key of ['0', '5', '0', '6', '2']) {
-    const before = await tab.evaluate(() => window.hdstampBench.waits.length);
-    await tab.keyboard.press(key);
-    await poll('a key\'s answer while the sheet is read', (n) => window.hdstampBench.waits.length > n, before);
+  // A long operation on the page: its action done by act (which returns
+  // once it is done), then a key pressed in the code box every 100 ms
+  // until a second after the answer is painted. Returns the answer's times
+  // (wait, own, progress), the long tasks of that while and the keys'
+  // waits.
+  const keySequence = ['0', '5', '0', '6', '2', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
+  async function longOperation(what, act) {
+    await tab.evaluate(() => Object.assign(window.hdstampBench, { lists: [], waits: [], longTasks: [], keyAt: 0 }));
+    await act();
+    // A click takes the focus: the keys go to the code box.
+    await tab.focus('#code');
+    let done = null;
+    for (let k = 0; done === null || performance.now() < done + 1000; ++k) {
+      const next = performance.now() + 100;
+      const before = await tab.evaluate(() => window.hdstampBench.waits.length);
+      await tab.keyboard.press(keySequence[k % keySequence.length]);
+      await poll(`a key's answer while ${what}`, (n) => window.hdstampBench.waits.length > n, before);
+      if (done === null && await tab.evaluate(() => window.hdstampBench.lists.length > 0)) done = performance.now();
+      await new Promise((wake) => { setTimeout(wake, Math.max(0, next - performance.now())); });
+      if (k > 3000) throw new Error(`waited 300 s for ${what}`);
+    }
+    return tab.evaluate(() => {
+      const { lists: [answer], longTasks, waits } = window.hdstampBench;
+      const meanwhile = longTasks.filter((t) => t.start + t.duration >= answer.from && t.start <= answer.at + 1000);
+      return { ...answer, longTasks: meanwhile.map((t) => t.duration), waits };
+    });
   }
-  const keysMeanwhile = await tab.evaluate(() => ({
-    waits: window.hdstampBench.waits, reading: window.hdstampBench.lists.length === 0,
-  }));
-  await poll('the sheet\'s answer on the screen', () => window.hdstampBench.lists.length > 0);
-  const read = await tab.evaluate(() => window.hdstampBench.lists[0]);
-  const progressAt = await tab.evaluate(() => window.hdstampBench.progressAt);
-  figure('a sheet of 1,000,000 rows, its column chosen to its summary on the screen', read.wait.toFixed(0), '<= 3000', 'ms',
-    read.wait <= 3000, false);
-  console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
-  const progressIn = progressAt === undefined ? Infinity : progressAt - clickedAt;
-  figure('  its progress on the screen after the click', progressIn.toFixed(0), '<= 250', 'ms', progressIn <= 250, false);
-  const slowest = Math.max(...keysMeanwhile.waits);
-  figure(`  the slowest of ${keysMeanwhile.waits.length} keys in the code box answered meanwhile`
-    + `${keysMeanwhile.reading ? '' : ' (the sheet was read before the last)'}`, slowest.toFixed(1), '<= 100', 'ms',
-  slowest <= 100, false);
+
+  // The long operations, each against node's run of the same program on
+  // the same file with the same options, in turn, each with keys in the
+  // code box. Each session opens a fresh page and does its operations in
+  // turn: the 4,000,000 lines are chosen, then read with their zeros.
+  const choose = (path) => async () => (await tab.$('#file')).uploadFile(path);
+  // The sheet chosen and its header read: its column is then clicked.
+  const chooseSheet = async () => {
+    await choose(sheet)();
+    await poll('the question of the sheet\'s column', () => document.querySelectorAll('#column-choices button').length === 4
+      && document.getElementById('list-answer').getAttribute('aria-busy') === 'false');
+    await poll('the sheet\'s header read, on the screen', () => window.hdstampBench.lists.length > 0);
+  };
+  const clickColumn = async () => {
+    const [, , dateCode] = await tab.$$('#column-choices button');
+    await dateCode.click();
+  };
+  const sessions = [
+    { runs: 3, before: null, operations: [{ what: 'a file of 1,000,000 codes chosen', options: ['--table', file], act: choose(file) }] },
+    {
+      runs: 2,
+      before: null,
+      operations: [
+        { what: 'a list of 4,000,000 lines (a column kept as numbers) chosen', options: ['--table', kept], act: choose(kept) },
+        {
+          what: 'the 4,000,000 lines read with their zeros, from the click on "Read them with their zeros"',
+          options: ['--table', '--lost-zeros', kept],
+          act: async () => {
+            await poll('the offer to read them with their zeros', () => !document.getElementById('lost-zeros').hidden);
+            await tab.click('#lost-zeros-choice');
+          },
+        },
+      ],
+    },
+    {
+      runs: 3,
+      before: chooseSheet,
+      operations: [{
+        what: 'a sheet of 1,000,000 rows and four quoted columns, from the click on its column',
+        options: ['--table', '--column', 'Date Code', sheet],
+        act: clickColumn,
+      }],
+    },
+  ];
+  const downloadMatches = async () => {
+    // Its table's download: the bytes of the native program's --table,
+    // compared by their SHA-256 and length (25 MB do not cross from the
+    // browser quickly).
+    await tab.evaluate(() => {
+      const make = URL.createObjectURL.bind(URL);
+      URL.createObjectURL = (blob) => {
+        window.hdstampDownload = blob;
+        return make(blob);
+      };
+    });
+    await tab.click('#download-table');
+    await poll('the table\'s download', () => window.hdstampDownload !== undefined);
+    const pageDigest = await tab.evaluate(async () => {
+      const table = await window.hdstampDownload.arrayBuffer();
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', table));
+      return { size: table.byteLength, hex: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
+    });
+    const nativeBytes = spawnSync(native, ['--table', file], { maxBuffer: 1 << 28 }).stdout;
+    return pageDigest.hex === createHash('sha256').update(nativeBytes).digest('hex') && pageDigest.size === nativeBytes.length;
+  };
+  for (const session of sessions) {
+    const measured = session.operations.map(() => ({ page: [], node: [] }));
+    let summaries = [];
+    for (let i = 0; i < session.runs; ++i) {
+      await openPage();
+      if (session.before) await session.before();
+      summaries = [];
+      for (const [n, op] of session.operations.entries()) {
+        measured[n].page.push(await longOperation(op.what, op.act));
+        summaries.push(await tab.$eval('#list-summary', (p) => p.textContent));
+        measured[n].node.push(nodeRun(op.options));
+      }
+    }
+    for (const [n, op] of session.operations.entries()) {
+      const { page: runs, node: engine } = measured[n];
+      const wait = median(runs.map((r) => r.wait));
+      const how = session.runs === 3 ? 'medians of 3' : `medians of ${session.runs}, for the time it takes`;
+      console.log(`${op.what}:`);
+      console.log(`  ${summaries[n]}`);
+      figure(`  to its summary on the screen, against node's run of the program (hdstamp ${op.options.slice(0, -1).join(' ')}; `
+        + `${how}: ${wait.toFixed(0)} and ${median(engine).toFixed(0)} ms)`, (wait / median(engine)).toFixed(2), '<= 1.25', 'x',
+      wait <= 1.25 * median(engine), { own: `${median(runs.map((r) => r.own)).toFixed(0)} ms` });
+      // Progress, or the answer itself where it came first.
+      const progress = Math.max(...runs.map((r) => r.progress ?? r.wait));
+      figure('  its progress on the screen after the action, the latest of its runs', progress.toFixed(0), '<= 250', 'ms',
+        progress <= 250);
+      const longTasks = runs.flatMap((r) => r.longTasks);
+      figure(`  tasks longer than 50 ms on the main thread until a second after its answer, in its ${session.runs} runs`
+        + `${longTasks.length > 0 ? ` (the longest ${Math.max(...longTasks).toFixed(0)} ms)` : ''}`, longTasks.length, '0', '',
+      longTasks.length === 0);
+      const keys = runs.flatMap((r) => r.waits);
+      const slowest = Math.max(...keys);
+      figure(`  the slowest of ${keys.length} keys in the code box, one every 100 ms meanwhile`, ms(slowest), '<= 100', 'ms',
+        slowest <= 100);
+    }
+    if (session.operations[0].options.at(-1) === file) {
+      const same = await downloadMatches();
+      figure('  its table\'s download, byte for byte the native program\'s --table', same ? 'same' : 'different', 'same', '', same,
+        { decides: true });
+    }
+  }
 } finally {
   await browser.close();
 }

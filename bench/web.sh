@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Page benchmark (bench/web.mjs) on the page of a build tree: its size, and
-# in Chromium its times, each with its goal. The page is the one the build
+# Page benchmark (bench/web.mjs) on the page of a build tree: its size, the
+# WebAssembly program under node against the native one, and in Chromium
+# the page's times, each with its goal. The page is the one the build
 # tree's wasm platform build makes (its test wasm.build builds it, with the
 # npm packages, into the build tree), driven by the tests' npm packages
 # (web.npm-ci).
@@ -16,4 +17,4 @@ ctest --test-dir "$build" -R '^(wasm\.build|web\.npm-ci)$' --no-tests=error --ou
   { echo "the page did not build: ctest --test-dir $build -R '^wasm\\.build\$' says why" >&2; exit 2; }
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 exec node "$(dirname "$0")/web.mjs" "$build/platforms/wasm/web/hdstamp-$version.html" \
-  "$build/web/npm" "$chromium" "$build/decoder/hdstamp"
+  "$build/web/npm" "$chromium" "$build/decoder/hdstamp" "$build/platforms/wasm/decoder/hdstamp.wasm"

@@ -67,20 +67,32 @@ set(CMAKE_CXX_FLAGS_INIT -fno-exceptions)
 set(HDSTAMP_GTEST_OPTIONS -fno-exceptions)
 # WASI has no dup2 or mkstemp for GoogleTest to capture a stream with.
 set(HDSTAMP_GTEST_DEFINITIONS GTEST_HAS_STREAM_REDIRECTION=0)
-# The page carries the program, and every byte of it: optimised for size
-# above all (-Oz: 3% smaller gzipped than -Os) across the whole program, without names, and with wasi-libc's printf
-# that has no floating point (nothing here prints a floating-point
-# number). CMake appends its -O3 to any _INIT flags, so the cache entry is
+# The page carries the program, and its users wait for it on every list:
+# optimised for speed where it costs the page few bytes, across the whole
+# program, without names, and with wasi-libc's printf that has no floating
+# point (nothing here prints a floating-point number). Measured on a table
+# of a million codes under node (the program's run, medians of 21 runs in
+# turn): -Os with bulk memory ran 17% faster than -Oz, for 270 bytes more
+# of the page gzipped; -O3 17% faster again, for 4.8 KB more, past the
+# page's ceiling of 40 KiB. Bulk memory makes the program's own copies and
+# clears memory.copy and memory.fill, which the engine does at its own
+# speed, where wasi-libc's memcpy and memset copied a word at a time; every
+# browser the page is made for has it. With it LLVM 14 keeps thread-local
+# variables (wasi-libc's errno), and can place them only by the local-exec
+# model. CMake appends its -O3 to any _INIT flags, so the cache entry is
 # set; clang passes -flto on to the link.
-set(CMAKE_CXX_FLAGS_RELEASE "-Oz -flto -DNDEBUG" CACHE STRING "Flags for release builds")
-set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--strip-all)
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -mbulk-memory -ftls-model=local-exec -flto -DNDEBUG"
+  CACHE STRING "Flags for release builds")
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -lc-printscan-no-floating-point)
-# Binaryen's optimiser takes off what LLVM leaves. A step of every link,
+# Binaryen's optimiser takes off what LLVM leaves, and strips what the
+# program does not need: names, DWARF, the producers' and the features'
+# sections. The features stay until then (wasm-ld's --strip-all would take
+# them too), so that it knows bulk memory is allowed. A step of every link,
 # so that the tests run what ships.
 find_program(HDSTAMP_WASM_OPT NAMES wasm-opt REQUIRED)
 set(CMAKE_CXX_LINK_EXECUTABLE
   "<CMAKE_CXX_COMPILER> <FLAGS> <CMAKE_CXX_LINK_FLAGS> <LINK_FLAGS> <OBJECTS> -o <TARGET> <LINK_LIBRARIES>"
-  "${HDSTAMP_WASM_OPT} -Oz <TARGET> -o <TARGET>")
+  "${HDSTAMP_WASM_OPT} -O3 --strip-debug --strip-producers --strip-target-features <TARGET> -o <TARGET>")
 
 set(CMAKE_FIND_ROOT_PATH ${wasi_lib})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)

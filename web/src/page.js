@@ -5,13 +5,11 @@
 // shows them, each in one place below ("Presentation"): the names of
 // weekdays and months, the date of calculators that count from 1, and
 // whether the report's date line differs from the exact date.
-import { ConsoleStdout, File, OpenFile, WASI } from '@bjorn3/browser_wasi_shim';
-import { argumentCalls } from './wasi_args.mjs';
-import { fileCalls } from './wasi_file.mjs';
+import { ListWorker, serveAsWorker } from './list_worker.mjs';
+import { runText } from './program.mjs';
+import { TableIndex } from './table_index.mjs';
 
 /* global HDSTAMP_VERSION */
-
-const encoder = new TextEncoder();
 
 // The program, gzipped, in base64 in a data block of the page's head (it
 // compresses better there than inside the script). A stream made here, not
@@ -27,92 +25,6 @@ async function compileProgram() {
     },
   }).pipeThrough(new DecompressionStream('gzip'));
   return WebAssembly.compile(await new Response(stream).arrayBuffer());
-}
-
-// Standard output and error as the program sees a pipe. The shim's console
-// is a terminal to it, so it wrote a line at a time, a call into the page
-// for each: a million lines took seconds. To a pipe it writes whole
-// buffers, as it does in a shell.
-class Pipe extends ConsoleStdout {
-  fd_fdstat_get() {
-    const stat = super.fd_fdstat_get();
-    stat.fdstat.fs_filetype = 0; // WASI's "unknown": no character device
-    return stat;
-  }
-}
-
-function joined(chunks) {
-  if (chunks.length === 1) return chunks[0];
-  const all = new Uint8Array(chunks.reduce((sum, c) => sum + c.length, 0));
-  let at = 0;
-  for (const c of chunks) {
-    all.set(c, at);
-    at += c.length;
-  }
-  return all;
-}
-
-// One run of the program, as `hdstamp ARGS... < input` runs in a terminal:
-// its standard output and standard error, as bytes and as text, and its
-// exit status. Arguments are strings, passed as their UTF-8 bytes, as a
-// UTF-8 terminal passes them; input is a string (sent as UTF-8) or bytes.
-// files, where given, is a file the program may open by its name: { name,
-// bytes }, in the folder "/" that relative names are taken from.
-// A run is synchronous, a fresh instance of the compiled program each time,
-// so that an answer is on the page in the same task as the keystroke.
-// An input that says, as it is read, how far: onRead(bytes read so far).
-class CountedFile extends OpenFile {
-  constructor(bytes, onRead) {
-    super(new File(bytes, { readonly: true }));
-    this.onRead = onRead;
-  }
-
-  fd_read(size) {
-    const read = super.fd_read(size);
-    this.onRead(Number(this.file_pos));
-    return read;
-  }
-}
-
-function hdstamp(program, args, input = '', files = null, onRead = () => {}) {
-  const out = [];
-  const err = [];
-  const bytes = typeof input === 'string' ? encoder.encode(input) : input;
-  const fds = [
-    new CountedFile(bytes, onRead),
-    new Pipe((chunk) => out.push(chunk.slice())),
-    new Pipe((chunk) => err.push(chunk.slice())),
-  ];
-  const wasi = new WASI([], [], fds, { debug: false });
-  let instance;
-  const memory = () => instance.exports.memory;
-  const argv = ['hdstamp', ...args].map((a) => encoder.encode(a));
-  const imports = {
-    wasi_snapshot_preview1: {
-      ...wasi.wasiImport,
-      ...argumentCalls(argv, memory),
-      ...(files && fileCalls(files.name, () => new CountedFile(files.bytes, onRead),
-        fds, wasi.wasiImport, memory)),
-    },
-  };
-  instance = new WebAssembly.Instance(program, imports);
-  const status = wasi.start(instance);
-  const outBytes = joined(out);
-  const errBytes = joined(err);
-  const decoder = new TextDecoder();
-  return {
-    outBytes, errBytes, status, out: decoder.decode(outBytes), err: decoder.decode(errBytes),
-  };
-}
-
-function run(program, args, input, files, onRead) {
-  try {
-    return hdstamp(program, args, input, files, onRead);
-  } catch (e) {
-    // The program trapped: say so, rather than leave the last answer up.
-    const err = `hdstamp stopped: ${e.message}\n`;
-    return { outBytes: new Uint8Array(0), errBytes: encoder.encode(err), out: '', err, status: -1 };
-  }
 }
 
 // A line of the program's --table: the code, its exact date ([+-]YYYY-MM-DD,
@@ -173,6 +85,24 @@ function element(name, text) {
   return e;
 }
 
+// The program's words into an element, each date in them ([+-]YYYY-MM-DD)
+// kept on one line: a browser would break it at its hyphens.
+const dateInText = /[+-]?\d{4,}-\d{2}-\d{2}/g;
+function putWords(into, text) {
+  const parts = [];
+  let at = 0;
+  for (const m of text.matchAll(dateInText)) {
+    if (m.index > at) parts.push(text.slice(at, m.index));
+    const date = element('span', m[0]);
+    date.className = 'date-text';
+    parts.push(date);
+    at = m.index + m[0].length;
+  }
+  if (at < text.length) parts.push(text.slice(at));
+  into.replaceChildren(...parts);
+  return into;
+}
+
 function showMonth(date) {
   const first = date && utcDate(date.year, date.month, 1);
   const last = date && utcDate(date.year, date.month + 1, 0);
@@ -211,7 +141,7 @@ function showDate(row, report, made) {
   $('glance-intro').textContent = made ? 'Made on' : 'Not a date of manufacture:';
   $('exact').textContent = writtenOut(row.exact);
   $('to-come').hidden = row.note === '';
-  $('to-come').textContent = row.note;
+  putWords($('to-come'), row.note);
   const fromOne = made ? countedFromOne(row.exact) : null;
   $('from-one').hidden = fromOne === null;
   $('from-one-date').textContent = fromOne ?? '';
@@ -231,7 +161,7 @@ function showGlance(row, report) {
   const made = dated && report.err === '';
   $('glance').hidden = !dated;
   $('not-code').hidden = dated;
-  $('not-code-reason').textContent = dated ? '' : row.note;
+  putWords($('not-code-reason'), dated ? '' : row.note);
   if (dated) showDate(row, report, made);
   return made;
 }
@@ -280,231 +210,74 @@ function decode(program, typed) {
   if (empty) {
     for (const id of ['glance', 'not-code', 'report-box']) $(id).hidden = true;
   } else {
-    const report = run(program, [typed]);
-    const row = tableRow(run(program, ['--table'], `${typed}\n`).out.replace(/\n$/, ''));
+    const report = runText(program, [typed]);
+    const row = tableRow(runText(program, ['--table'], `${typed}\n`).out.replace(/\n$/, ''));
     showReport(typed, report, showGlance(row, report));
   }
   busy('answer', false);
   followInAddress(typed);
 }
 
-// A long list's answer: a summary, the refused lines, the first rows, and
-// the whole as files. The document holds at most this many rows and
-// refused lines, whatever the list's length.
-const shownRows = 1000;
-
-// Lines in bytes: a last line without its line end counts.
-function countLines(bytes) {
-  let count = 0;
-  for (let i = 0; i < bytes.length; ++i) if (bytes[i] === 10) ++count;
-  return bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? count + 1 : count;
-}
-
-// What a line of the program's table, text from start to end, is: a code
-// with its date ("CODE\tDATE\tNOTE": a date follows the first tab), with
-// a note too, a blank line (two tabs alone), or a refused one (two tabs
-// and a reason).
-// A sheet's header row, as the table names it, is no refusal.
-const headerNote = "\t\tthe column's header";
-function kindOf(text, start, end) {
-  const tab = text.indexOf('\t', start);
-  if (text.charCodeAt(tab + 1) !== 9) return text.indexOf('\t', tab + 1) + 1 === end ? 'dates' : 'notes';
-  if (tab === start && end === tab + 2) return 'blank';
-  return text.startsWith(headerNote, tab) && tab + headerNote.length === end ? 'header' : 'refused';
-}
-
-// The program's table of a list, read once: how many lines gave a date
-// (notes: with a note), were refused or were blank, and the first rows of
-// all and of the refused, each with its line number from 1.
-function readTable(text) {
-  const counts = {
-    lines: 0, dates: 0, notes: 0, refused: 0, blank: 0, header: 0,
-  };
-  const rows = [];
-  const refusals = [];
-  for (let start = 0; start < text.length;) {
-    const newline = text.indexOf('\n', start);
-    const end = newline < 0 ? text.length : newline;
-    const kind = kindOf(text, start, end);
-    ++counts.lines;
-    ++counts[kind];
-    const refused = kind === 'refused';
-    if (rows.length < shownRows || (refused && refusals.length < shownRows)) {
-      const row = { number: counts.lines, ...tableRow(text.slice(start, end)) };
-      if (rows.length < shownRows) rows.push(row);
-      if (refused && refusals.length < shownRows) refusals.push(row);
-    }
-    start = end + 1;
-  }
-  counts.dates += counts.notes;
-  return { counts, rows, refusals };
-}
-
-// What the list box or an opened file holds, and the program's table of it.
-let listed = null;
-// Each new list (typed, pasted, opened) and each new reading of one takes
-// a number: an answer is shown only while no later one has been asked
-// for, so the last file chosen is the one answered, under its own name.
+// A list: what the list box holds, a pile pasted into it or an opened
+// file: { id, name, file, data, pile } (data a File or a string). Each new
+// list and each new reading of one takes a number: an answer is shown
+// only while no later one has been asked for, so the last file chosen is
+// the one answered, under its own name.
 let listNumber = 0;
-const plural = (n, one, many) => `${n.toLocaleString('en')} ${n === 1 ? one : many}`;
+let listId = 0;
+const newList = (name, file, data, pile = false) => ({
+  id: ++listId, name, file, data, pile,
+});
+// The answer shown: { list, table, column, lostZeros, said, refusals },
+// or null. Every run over a list is the worker's (list_worker.mjs).
+let listed = null;
+let lists = null;
+// Numbers as the page writes them, 1,000,000 (toLocaleString makes a
+// formatter of its own at each call: a millisecond, at each report of how
+// far a long list has been read).
+const numberFormat = new Intl.NumberFormat('en');
+const written = (n) => numberFormat.format(n);
+const plural = (n, one, many) => `${written(n)} ${n === 1 ? one : many}`;
 
-// The program's run over a list: its bytes as standard input, or an opened
-// file read under its own name, as `hdstamp OPTION... -- NAME` reads it.
-// options: the mode (--table, --list) and its options (--lost-zeros).
-function runOver(program, options, source, onRead) {
-  if (source.file) {
-    // "-" would be standard input; "./-" is the file.
-    const name = source.name === '-' ? './-' : source.name;
-    return run(program, [...options, '--', name], '', { name: source.name, bytes: source.bytes }, onRead);
-  }
-  return run(program, options, source.bytes, null, onRead);
-}
-
-// A list of more bytes than this is read in a worker made from this very
-// script: the page keeps answering meanwhile, and shows how far it is.
-const workerFrom = 1 << 20;
-const ownScript = typeof document === 'undefined' ? '' : document.currentScript?.textContent ?? '';
-let worker = null;
-let workerJob = 0;
-
-function stopWorker() {
-  worker?.terminate();
-  worker = null;
-}
-
-// runOver in the worker, a new one in place of one still at work; each
-// report of how far it has read goes to onRead.
-function runInWorker(program, options, source, onRead) {
-  stopWorker();
-  worker = new Worker(URL.createObjectURL(new Blob([ownScript], { type: 'text/javascript' })));
-  const job = ++workerJob;
-  const own = worker;
-  return new Promise((done) => {
-    own.onmessage = ({ data }) => {
-      if (data.job !== job) return;
-      if (data.result) {
-        done(data.result);
-        if (worker === own) worker = null;
-        own.terminate();
-      } else {
-        onRead(data.read);
-      }
-    };
-    own.onerror = (e) => {
-      const err = `hdstamp stopped: ${e.message}\n`;
-      done({ outBytes: new Uint8Array(0), errBytes: encoder.encode(err), out: '', err, status: -1 });
-    };
-    own.postMessage({ job, program, options, source: { name: source.name, bytes: source.bytes, file: source.file } });
-  });
-}
-
-// In the worker: a run asked of it, with a report at each tenth of its
-// input or so.
-function serveAsWorker() {
-  self.onmessage = ({ data: { job, program, options, source } }) => {
-    const step = Math.max(65536, Math.floor(source.bytes.length / 100));
-    let reported = 0;
-    const onRead = (read) => {
-      if (read - reported < step) return;
-      reported = read;
-      self.postMessage({ job, read });
-    };
-    const result = runOver(program, options, source, onRead);
-    self.postMessage({ job, result }, [result.outBytes.buffer, result.errBytes.buffer]);
-  };
-}
-
-// How far a list in the worker has been read: shown once it takes longer
-// than an eighth of a second (a quarter after the click, with the page's
-// own share before it).
-function progressOf(total) {
-  const shown = setTimeout(() => { $('list-progress').hidden = false; }, 120);
-  $('list-progress-bar').value = 0;
-  $('list-progress-text').textContent = `Reading ${plural(total, 'byte', 'bytes')}…`;
+// How far the program has read a list: on the screen a tenth of a second
+// after the question, so that a short list does not flicker.
+function progressOf(number) {
+  const bar = $('list-progress-bar');
+  const current = () => number === listNumber;
+  bar.removeAttribute('value'); // under way, how far not known yet
+  $('list-progress-text').textContent = 'Reading…';
+  const shown = setTimeout(() => { $('list-progress').hidden = false; }, 100);
   return {
-    read(read) {
-      $('list-progress-bar').value = read / total;
-      $('list-progress-text').textContent = `${plural(read, 'byte', 'bytes')} of ${total.toLocaleString('en')} read`;
+    read(read, total) {
+      if (!current()) return;
+      bar.value = read / total;
+      $('list-progress-text').textContent = `${plural(read, 'byte', 'bytes')} of ${written(total)} read`;
     },
     done() {
       clearTimeout(shown);
-      $('list-progress').hidden = true;
+      if (current()) $('list-progress').hidden = true;
     },
   };
 }
 
-// runOver, in the worker for a long list (see above), else at once.
-async function runList(program, options, source) {
-  if (source.bytes.length <= workerFrom) {
-    stopWorker();
-    return runOver(program, options, source);
-  }
-  const progress = progressOf(source.bytes.length);
-  try {
-    return await runInWorker(program, options, source, progress.read);
-  } finally {
-    progress.done();
-  }
+// The words of the program's warning line that ends with end, after
+// "warning: ", or null.
+function warningWords(err, end) {
+  const line = err.split('\n').find((l) => l.endsWith(end));
+  return (line && /^hdstamp: .*?: warning: (\d.*)$/.exec(line)?.[1]) ?? null;
 }
-
-// The program's count of codes that lost their leading zeros, from its
-// standard error: the words between "warning: " and "; --lost-zeros".
-function lostZerosSaid(err) {
-  const m = /^hdstamp: .*?: warning: (\d.*); --lost-zeros reads them with their zeros$/m.exec(err);
-  return m ? m[1] : null;
-}
-
-// Each row with its roles said outright: a narrow screen lays the table
-// out as a grid, which some browsers take as no table.
-function showRows(rows) {
-  $('list-rows').replaceChildren(...rows.map((row) => {
-    const tr = element('tr');
-    tr.setAttribute('role', 'row');
-    if (row.date === '' && row.note !== '') tr.className = 'refused';
-    tr.append(element('td', String(row.number)), element('td', row.code),
-      element('td', row.date), element('td', row.note));
-    for (const cell of tr.children) cell.setAttribute('role', 'cell');
-    return tr;
-  }));
-}
-
-function showRefusals(refusals, count, unit) {
-  $('list-refusals').replaceChildren(...refusals.map((row) => {
-    const li = element('li');
-    li.append(element('span', `${unit} ${row.number}: `), element('code', row.code), ` ${row.note}`);
-    li.firstChild.className = 'line';
-    return li;
-  }));
-  $('list-refusals-box').hidden = count === 0;
-  $('list-refusals-more').textContent = count > shownRows
-    ? `and ${plural(count - shownRows, 'more refused line', 'more refused lines')}, in the table and in the refused lines' file.` : '';
-}
-
-// The answer to a list: its summary, refused lines, first rows and files.
-// A sheet's are counted in rows, each numbered by its place.
-function showTable({
-  source, counts, rows, refusals, column,
-}) {
-  const unit = column === undefined ? ['line', 'lines'] : ['row', 'rows'];
-  $('list-unit').textContent = column === undefined ? 'Line' : 'Row';
-  $('list-summary').textContent = `${source.name}: ${plural(counts.lines, ...unit)}, `
-    + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, `refused ${unit[0]}`, `refused ${unit[1]}`)}`
-    + `${counts.blank > 0 ? `, ${plural(counts.blank, `blank ${unit[0]}`, `blank ${unit[1]}`)}` : ''}.`;
-  showRefusals(refusals, counts.refused, unit[0]);
-  showRows(rows);
-  $('list-table').hidden = counts.lines === 0;
-  $('list-more').textContent = counts.lines > shownRows
-    ? `The first ${plural(shownRows, 'line', 'lines')} of ${counts.lines.toLocaleString('en')}; all are in the table's download.` : '';
-  $('download-dates').disabled = counts.dates === 0;
-  $('copy-dates').disabled = counts.dates === 0;
-  $('download-refusals').disabled = counts.refused + counts.notes === 0;
-  $('copy-status').textContent = '';
-}
+// The program's count of codes that may have lost their leading zeros,
+// and, read with --lost-zeros, what it says of those that are labels as
+// they stand too.
+const lostZerosEnd = '; --lost-zeros reads them with their zeros';
+const lostZerosSaid = (err) => warningWords(err, lostZerosEnd)?.slice(0, -lostZerosEnd.length) ?? null;
+const bothDatesSaid = (err) => warningWords(err, "; a table's notes name both dates");
 
 // The choice between the codes as they stand and read with their zeros:
 // the program's count names them; the table, its downloads and its copy
-// follow the choice.
-function showLostZeros(said, chosen) {
+// follow the choice; while they are read with their zeros, the program's
+// words on those that are labels as they stand too.
+function showLostZeros(said, bothDates, chosen) {
   $('lost-zeros').hidden = said === null;
   $('lost-zeros-said').textContent = said === null ? '' : `${said}.`;
   $('lost-zeros-choice').textContent = chosen ? 'Read them as they stand' : 'Read them with their zeros';
@@ -512,16 +285,111 @@ function showLostZeros(said, chosen) {
   $('lost-zeros-shown').textContent = chosen
     ? 'Shown: each code read with its zeros (hdstamp --table --lost-zeros).'
     : 'Shown: each code as it stands (hdstamp --table).';
+  const both = chosen ? bothDates : null;
+  $('lost-zeros-chosen').hidden = both === null;
+  putWords($('lost-zeros-chosen'), both === null ? '' : `${both}.`);
 }
 
-// The cells of a list's first row that is not blank, as the program reads
-// a sheet's (--header): more than one, and the list is a sheet.
-function headerOf(program, source) {
-  if (source.header === undefined) {
-    const lines = runOver(program, ['--header'], source).out.split('\n').slice(0, -1);
-    source.header = lines.map((line) => line.slice(line.indexOf('\t') + 1));
+// Rows of a long answer come into the document as they come into view of
+// their scroll box, a batch at a time: the first rows of a table of
+// 4,000,000 lines are laid out, not the rest. later: none at once, the
+// first batch too waits until its box shows it (a frame later, where it
+// is open).
+const batch = 40;
+class Unrolled {
+  constructor(box, list, end) {
+    Object.assign(this, {
+      list, end, count: 0, shown: 0, make: null,
+    });
+    this.watch = new IntersectionObserver((seen) => {
+      if (seen.some((e) => e.isIntersecting)) this.more();
+    }, { root: box, rootMargin: '100% 0px' });
   }
-  return source.header;
+
+  show(count, make, later = false) {
+    Object.assign(this, { count, make, shown: 0 });
+    this.list.replaceChildren();
+    if (later) this.watch.observe(this.end);
+    else this.more();
+  }
+
+  more() {
+    const upto = Math.min(this.count, this.shown + batch);
+    const items = [];
+    for (let i = this.shown; i < upto; ++i) items.push(this.make(i));
+    this.list.append(...items);
+    this.shown = upto;
+    // Watched anew: a box that still shows the end asks for more at once.
+    this.watch.unobserve(this.end);
+    if (this.shown < this.count) this.watch.observe(this.end);
+  }
+}
+let tableRows = null;
+let refusalRows = null;
+
+// Each row with its roles said outright: a narrow screen lays the table
+// out as a grid, which some browsers take as no table.
+function rowElement(table, i) {
+  const row = tableRow(table.line(i));
+  const tr = element('tr');
+  tr.setAttribute('role', 'row');
+  tr.setAttribute('aria-rowindex', String(i + 2));
+  if (row.date === '' && row.note !== '') tr.className = 'refused';
+  tr.append(element('td', String(i + 1)), element('td', row.code), element('td', row.date),
+    putWords(element('td'), row.note));
+  for (const cell of tr.children) cell.setAttribute('role', 'cell');
+  return tr;
+}
+
+function refusalElement(table, i, unit) {
+  const { number, text } = table.refusal(i);
+  const row = tableRow(text);
+  const li = element('li');
+  li.append(element('span', `${unit} ${number}: `), element('code', row.code), ' ',
+    putWords(element('span'), row.note));
+  li.firstChild.className = 'line';
+  return li;
+}
+
+// The refused lines, folded under their count on a narrow screen, where
+// the table comes first.
+const narrow = typeof window === 'undefined' ? null : window.matchMedia('(max-width: 36rem)');
+function showRefusals(table, unit) {
+  const count = table.refusals;
+  $('list-refusals-box').hidden = count === 0;
+  $('list-refusals-box').open = count > 0 && !narrow.matches;
+  $('list-refusals-count').textContent = plural(count, `refused ${unit[0]}`, `refused ${unit[1]}`);
+  refusalRows.show(count, (i) => refusalElement(table, i, unit[0]), true);
+}
+
+// What the table is, and that its copy and download line up with the list:
+// a line for each line (each row of a sheet), in order.
+function sayWhatLinesUp(sheet) {
+  const [unit, units, whole] = sheet ? ['row', 'rows', 'sheet'] : ['line', 'lines', 'list'];
+  $('list-unit').textContent = sheet ? 'Row' : 'Line';
+  $('list-caption').textContent = `The table, ${unit} by ${unit}`;
+  $('copy-table').textContent = `Copy the table: a line for each ${unit}`;
+  $('download-table').textContent = `Download the table: a line for each ${unit} (hdstamp-table.tsv)`;
+  $('table-hint').textContent = `The table lines up with the ${whole}: one line for each of its ${units}, `
+    + `in their order, each date with its note, or why that ${unit} has none, to paste beside it.`;
+  return [unit, units];
+}
+
+// The answer to a list: its summary, its table and its refused lines.
+function showTable({ table, column }) {
+  const { counts } = table.index;
+  const unit = sayWhatLinesUp(column !== undefined);
+  $('list-summary').textContent = `${listed.list.name}: ${plural(counts.lines, ...unit)}, `
+    + `${plural(counts.dates, 'date', 'dates')}, ${plural(counts.refused, `refused ${unit[0]}`, `refused ${unit[1]}`)}`
+    + `${counts.blank > 0 ? `, ${plural(counts.blank, `blank ${unit[0]}`, `blank ${unit[1]}`)}` : ''}.`;
+  $('list-table').setAttribute('aria-rowcount', String(counts.lines + 1));
+  $('list-table-box').hidden = counts.lines === 0;
+  tableRows.show(counts.lines, (i) => rowElement(table.index, i));
+  $('list-more').textContent = counts.lines > batch
+    ? `All ${plural(counts.lines, ...unit)} are in the table: more come into it as it is scrolled.` : '';
+  showRefusals(table.index, unit);
+  $('download-refusals').disabled = counts.refused + counts.notes === 0;
+  $('copy-status').textContent = '';
 }
 
 // The column chosen for each header, by its cells: the next list with the
@@ -539,74 +407,104 @@ function columnArgument(header, index) {
     ? name : String(index + 1);
 }
 
-// The header's cells, each a button that reads the sheet by that column;
-// the one chosen, pressed.
-function showColumns(program, source, header, chosen) {
-  $('columns').hidden = header.length < 2;
-  $('column-choices').replaceChildren(...(header.length < 2 ? [] : header.map((cell, i) => {
+// A sheet's header (more than one cell), its cells each a button that
+// reads the sheet by that column; the one chosen, pressed.
+function showColumns(list, header, chosen) {
+  const sheet = header.length > 1;
+  $('columns').hidden = !sheet;
+  $('column-choices').replaceChildren(...(!sheet ? [] : header.map((cell, i) => {
     const button = element('button', `${i + 1}: ${cell}`);
     button.type = 'button';
     const argument = columnArgument(header, i);
     button.setAttribute('aria-pressed', String(argument === chosen));
     button.addEventListener('click', () => {
       chosenColumns.set(header.join('\t'), argument);
-      showList(program, source);
+      showList(list);
     });
     return button;
   })));
 }
 
-// source: { bytes, name, file } (file: an opened file, read by its name).
-// lostZeros: read with --lost-zeros, the count of those that lost their
-// zeros kept from the run without it. A sheet (a header of more than one
-// cell) is read by the column chosen for its header, or waits for one.
-// The options of a list's mode for a choice of reading.
-function modeOptions(mode, lostZeros, column) {
-  return [mode, ...(lostZeros ? ['--lost-zeros'] : []), ...(column === undefined ? [] : ['--column', column])];
+// What the program said instead of an answer: that it stopped, why it
+// could not read the header (a spreadsheet program's own file, a quote
+// never closed), or why its table is empty.
+function messageOf(answer) {
+  if (answer.stopped) return answer.stopped;
+  if (answer.headerMessage !== null) return answer.headerMessage;
+  const { table } = answer;
+  return table && table.index.lines === 0 && table.status !== 0 && table.err !== '' ? table.err : null;
 }
 
-// The column chosen for a sheet's header; null where a sheet waits for
-// one; undefined for a list of codes.
-function columnOf(program, source) {
-  const header = source.bytes.length === 0 ? [] : headerOf(program, source);
-  const column = header.length > 1 ? chosenColumns.get(header.join('\t')) ?? null : undefined;
-  showColumns(program, source, header, column);
-  return column;
+// The table of a list's answer to show, or null: none where the program
+// wrote nothing and failed (a message says why).
+function tableOf({ table = null }) {
+  return table !== null && (table.index.lines > 0 || table.status === 0) ? table : null;
 }
 
-async function showList(program, source, lostZeros = false, said = null) {
-  const number = ++listNumber;
-  busy('list-answer', true);
-  const column = columnOf(program, source);
-  const table = source.bytes.length === 0 || column === null ? null
-    : await runList(program, modeOptions('--table', lostZeros, column), source);
-  // A later list has come meanwhile: it is the one answered.
-  if (number !== listNumber) return;
+// A list's answer, as the worker gave it, or none (a list left empty).
+const noAnswer = {
+  header: [], headerMessage: null, column: undefined, table: null,
+};
+function showAnswer(list, answer, lostZeros, said) {
+  const message = messageOf(answer);
+  showColumns(list, answer.stopped || answer.headerMessage !== null ? [] : answer.header, answer.column);
+  $('list-message').hidden = message === null;
+  $('list-message').textContent = message ?? '';
+  const table = tableOf(answer);
   listed = table && {
-    source, table, list: null, lostZeros, column, said: lostZeros ? said : lostZerosSaid(table.err), ...readTable(table.out),
+    list, table, column: answer.column, lostZeros, said: lostZeros ? said : lostZerosSaid(table.err), refusals: null,
   };
-  showListed(lostZeros);
-}
-
-// The answer to the list now listed, or none.
-function showListed(lostZeros) {
-  showLostZeros(listed?.said ?? null, lostZeros);
-  $('list-result').hidden = listed === null;
-  if (listed !== null) showTable(listed);
+  showListed(table);
+  // A pile's lines: its table's, or, for a sheet's, as the worker counted
+  // them.
+  if (list.pile) showPile(plural(answer.lines ?? table?.index.lines ?? 0, 'pasted line', 'pasted lines'));
   busy('list-answer', false);
 }
 
-// --list's run over the same list, made when a button asks for it.
-async function listRun(program) {
-  const answer = listed;
-  const options = modeOptions('--list', answer.lostZeros, answer.column);
-  if (answer.list === null) answer.list = await runList(program, options, answer.source);
-  return answer.list;
+// The answer now listed, or none.
+function showListed(table) {
+  showLostZeros(listed ? listed.said : null, table && bothDatesSaid(table.err), listed?.lostZeros);
+  $('list-result').hidden = !listed;
+  if (listed) showTable(listed);
 }
 
-// Saves bytes as a file of the given name, without leaving the page.
-function download(bytes, name, type) {
-  const url = URL.createObjectURL(new Blob([bytes], { type }));
+// A list read by the program, by the column chosen for its header where it
+// is a sheet (or it waits for one), with --lost-zeros where asked; said,
+// the count of those that lost their zeros, kept from the reading
+// without it.
+async function showList(list, lostZeros = false, said = null) {
+  const number = ++listNumber;
+  busy('list-answer', true);
+  if (list.data === '') {
+    showAnswer(list, noAnswer, false, null);
+    return;
+  }
+  const progress = progressOf(number);
+  // The table, read as it comes.
+  const index = new TableIndex();
+  const answer = await lists.ask({ kind: 'list', lostZeros, chosen: [...chosenColumns] }, list,
+    { onRead: progress.read, onChunk: (chunk) => index.add(chunk) });
+  if (answer?.table) {
+    index.add(answer.table.bytes);
+    await index.finished();
+    answer.table.index = index;
+  }
+  progress.done();
+  // A later list has come meanwhile: it is the one answered.
+  if (number === listNumber && answer !== null) showAnswer(list, answer, lostZeros, said);
+}
+
+// The refused lines and warnings, as --list writes them on standard
+// error for the list shown, read once when a button asks for them.
+function refusalsOf(answer) {
+  answer.refusals ??= lists.ask({ kind: 'refusals', lostZeros: answer.lostZeros, column: answer.column }, answer.list);
+  return answer.refusals;
+}
+
+// Saves the chunks of bytes as a file of the given name, without leaving
+// the page.
+function download(chunks, name, type) {
+  const url = URL.createObjectURL(new Blob(chunks, { type }));
   const link = element('a');
   link.href = url;
   link.download = name;
@@ -619,6 +517,8 @@ function download(bytes, name, type) {
 
 // Compiling starts as the page's head is read; the answers wait for its body.
 const compiling = typeof document === 'undefined' ? null : compileProgram();
+// The script itself, which a worker runs for the lists.
+const ownScript = typeof document === 'undefined' ? '' : document.currentScript?.textContent ?? '';
 
 // Said in the page, for the reader and for a test that waits for it: a
 // page that cannot start must not look like one that is still starting.
@@ -640,7 +540,7 @@ function isPile(text) {
   // A character is one to three bytes of UTF-8: count them only where
   // the characters alone do not decide.
   if (text.length > pileBytes) return true;
-  if (text.length * 3 > pileBytes && encoder.encode(text).length > pileBytes) return true;
+  if (text.length * 3 > pileBytes && new TextEncoder().encode(text).length > pileBytes) return true;
   let lines = text.length > 0 && !text.endsWith('\n') ? 1 : 0; // a last line without its end
   for (let at = text.indexOf('\n'); at >= 0; at = text.indexOf('\n', at + 1)) {
     if (++lines > pileLines) return true;
@@ -656,32 +556,28 @@ function showPile(name) {
 }
 
 // A paste of a pile into the list box is taken from the paste event itself
-// and held by the page; a smaller one goes into the box as typed text does.
-function listenToPaste(list, showText, stopTimer) {
+// and held by the page (its lines counted by the worker); a smaller one
+// goes into the box as typed text does.
+function listenToPaste(list, stopTimer) {
   list.addEventListener('paste', (e) => {
     const text = e.clipboardData?.getData('text/plain') ?? '';
     if (!isPile(text)) return;
     e.preventDefault();
     stopTimer();
     list.value = '';
-    showPile(plural(countLines(encoder.encode(text)), 'pasted line', 'pasted lines'));
-    showText('The pasted lines', text);
+    showPile('Pasted lines…');
+    showList(newList('The pasted lines', false, text, true));
   });
 }
 
-
-// A file of codes is read here and never leaves the page; it does not
-// pass through the box. The program opens it by its own name.
-function listenToFiles(program, list, stopTimer) {
-  const openFile = async (file) => {
-    const number = ++listNumber;
-    busy('list-answer', true);
+// A file of codes is read in the worker and never leaves the page; it
+// does not pass through the box. The program opens it by its own name.
+function listenToFiles(list, stopTimer) {
+  const openFile = (file) => {
     stopTimer();
     list.value = '';
     showPile(`${file.name}, opened`);
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    if (number !== listNumber) return;
-    showList(program, { name: file.name, bytes, file: true });
+    showList(newList(file.name, true, file));
   };
   $('file').addEventListener('change', () => {
     const file = $('file').files[0];
@@ -700,14 +596,13 @@ function listenToFiles(program, list, stopTimer) {
 
 // The list box, a pile pasted into it and opened files: what the list's
 // answer is of, and how each comes in.
-function listenToList(program) {
+function listenToList() {
   const list = $('list');
   let listTimer = 0;
   const stopTimer = () => clearTimeout(listTimer);
-  const showText = (name, text) => showList(program, { name, bytes: encoder.encode(text), file: false });
   const decodeBox = () => {
     stopTimer();
-    showText('The list', list.value);
+    showList(newList('The list', false, list.value));
   };
   // The list box is decoded once typing pauses, or at once for a paste or
   // a drop: never the whole list at every keystroke. Typing into it starts
@@ -720,8 +615,8 @@ function listenToList(program) {
     if (e.inputType === 'insertFromPaste' || e.inputType === 'insertFromDrop') decodeBox();
     else listTimer = setTimeout(decodeBox, 300);
   });
-  listenToPaste(list, showText, stopTimer);
-  listenToFiles(program, list, stopTimer);
+  listenToPaste(list, stopTimer);
+  listenToFiles(list, stopTimer);
   $('pile-clear').addEventListener('click', () => {
     showPile(null);
     list.value = '';
@@ -731,35 +626,37 @@ function listenToList(program) {
   decodeBox();
 }
 
-// Copies text, saying so or why not.
-async function copy(text, what) {
+// Copies the table, saying so or why not. Chunks hold whole lines, and
+// so whole characters.
+const decoder = new TextDecoder();
+async function copy(answer) {
   try {
-    await navigator.clipboard.writeText(text);
-    $('copy-status').textContent = `Copied ${plural(countLines(encoder.encode(text)), 'line', 'lines')}.`;
+    const { index } = answer.table;
+    await navigator.clipboard.writeText(index.chunks.map((chunk) => decoder.decode(chunk)).join(''));
+    $('copy-status').textContent = `Copied ${plural(index.lines, 'line', 'lines')}.`;
   } catch (e) {
-    $('copy-status').textContent = `Could not copy: ${e.message}. Download ${what} instead.`;
+    $('copy-status').textContent = `Could not copy: ${e.message}. Download the table instead.`;
   }
 }
 
-function listenToButtons(program) {
-  const tsv = 'text/tab-separated-values';
+function listenToButtons() {
   $('lost-zeros-choice').addEventListener('click', () => {
-    if (listed) showList(program, listed.source, !listed.lostZeros, listed.said);
+    if (listed) showList(listed.list, !listed.lostZeros, listed.said);
   });
   $('download-table').addEventListener('click', () => {
-    if (listed) download(listed.table.outBytes, 'hdstamp-table.tsv', tsv);
+    if (listed) download(listed.table.index.chunks, 'hdstamp-table.tsv', 'text/tab-separated-values');
   });
   $('copy-table').addEventListener('click', () => {
-    if (listed) copy(listed.table.out, 'the table');
+    if (listed) copy(listed);
   });
-  $('download-dates').addEventListener('click', async () => {
-    if (listed) download((await listRun(program)).outBytes, 'hdstamp-list.tsv', tsv);
-  });
+  // The program reads the list again for them: said while it does.
   $('download-refusals').addEventListener('click', async () => {
-    if (listed) download((await listRun(program)).errBytes, 'hdstamp-refused.txt', 'text/plain');
-  });
-  $('copy-dates').addEventListener('click', async () => {
-    if (listed) copy((await listRun(program)).out, 'the dates');
+    const answer = listed;
+    if (!answer) return;
+    $('copy-status').textContent = 'Reading the refused lines and warnings…';
+    const refusals = await refusalsOf(answer);
+    if (listed === answer) $('copy-status').textContent = '';
+    if (refusals?.bytes) download([refusals.bytes], 'hdstamp-refused.txt', 'text/plain');
   });
 }
 
@@ -770,8 +667,11 @@ async function start() {
   const program = await compiling;
   // Instantiated once here, so that a program that cannot be linked says
   // so now rather than at the first code.
-  const trial = hdstamp(program, ['--version']);
+  const trial = runText(program, ['--version']);
   if (trial.status !== 0) throw new Error(trial.err.trim() || `--version gave status ${trial.status}`);
+  lists = new ListWorker(program, ownScript);
+  tableRows = new Unrolled($('list-table-box'), $('list-rows'), $('list-rows-end'));
+  refusalRows = new Unrolled($('list-refusals-scroll'), $('list-refusals'), $('list-refusals-end'));
   return program;
 }
 
@@ -793,8 +693,8 @@ async function main() {
   }));
   const box = $('code');
   box.addEventListener('input', () => decode(program, box.value));
-  listenToList(program);
-  listenToButtons(program);
+  listenToList();
+  listenToButtons();
   const linked = new URL(window.location.href).searchParams.get('code');
   if (linked !== null) box.value = linked;
   decode(program, box.value);

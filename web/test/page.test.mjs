@@ -1,6 +1,7 @@
 // The page in a browser, against the native program of the same build:
 // what the page shows for a code is what `hdstamp CODE` writes, byte for
-// byte, and its answers are the program's --table lines.
+// byte, and its answers are the program's --table lines; what it offers to
+// copy or download is the program's bytes.
 //   HDSTAMP_PAGE          the page, hdstamp-<version>.html
 //   HDSTAMP_NATIVE        the native program
 //   HDSTAMP_NODE_MODULES  the folder holding node_modules (puppeteer-core, axe-core)
@@ -11,6 +12,7 @@
 //   HDSTAMP_FIXTURES      the command-line tests' fixtures
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { createRequire } from 'node:module';
@@ -115,6 +117,42 @@ before(async () => {
       window.hdstampBlobs.push(blob);
       return make(blob);
     };
+    // What the page copies, kept in place of the clipboard (which asks
+    // the user, or the browser's settings, for leave).
+    window.hdstampCopied = [];
+    if (navigator.clipboard) {
+      navigator.clipboard.writeText = async (text) => {
+        window.hdstampCopied.push(text);
+      };
+    }
+    // In a page opened with #held-worker, the worker's messages reach the
+    // page until it shows how far the program has read, then wait for the
+    // test to let them go (once): until then the list is still being
+    // read, however fast the machine.
+    if (window.location.hash === '#held-worker') {
+      const Worker = window.Worker;
+      const held = [];
+      let holding = false;
+      let letGo = false;
+      window.Worker = class extends Worker {
+        set onmessage(handle) {
+          super.onmessage = (e) => {
+            if (holding) {
+              held.push(() => handle(e));
+              return;
+            }
+            handle(e);
+            holding = !letGo && Number(document.getElementById('list-progress-bar').value) > 0;
+          };
+        }
+      };
+      window.hdstampHolding = () => holding;
+      window.hdstampLetGo = () => {
+        holding = false;
+        letGo = true;
+        for (const deliver of held.splice(0)) deliver();
+      };
+    }
   });
 });
 
@@ -161,10 +199,17 @@ async function settled() {
       && document.getElementById('list-answer').getAttribute('aria-busy') === 'false');
 }
 
+// Waits until the page shows its answer to what the code box now holds,
+// whatever the list's.
+async function answered() {
+  await waitFor('the code\'s answer (aria-busy="false" on #answer)', answerBound,
+    () => document.getElementById('answer').getAttribute('aria-busy') === 'false');
+}
+
 // The box emptied by a real Backspace over its text, selected by the
 // script: a triple click took 130 to 300 ms in Firefox, for each of the
 // many codes typed.
-async function typeCode(text) {
+async function typeCode(text, wait = settled) {
   await tab.$eval('#code', (box) => {
     box.focus();
     box.select();
@@ -176,7 +221,7 @@ async function typeCode(text) {
     await paste(tab, '#code', text);
   }
   assert.equal(await tab.$eval('#code', (box) => box.value), text);
-  await settled();
+  await wait();
 }
 
 async function shown() {
@@ -396,17 +441,33 @@ describe('many codes', () => {
 
   // What the page shows: its rows as "LINE\tCODE\tDATE\tNOTE", its refused
   // lines as "line N: CODE REASON".
+  // The page lays out a table's first rows (at least this many), more as
+  // it is scrolled, and the refused lines' first ones as their box shows
+  // them, a frame after the answer.
+  const firstRows = 40;
   const rowsShown = () => tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
-  const refusalsShown = () => tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
-  // The same from the native program's table.
-  const tableOf = (bytes) => strict.decode(nativeRun(['--table'], bytes).stdout);
-  function expectedRows(table) {
-    return table.split('\n').slice(0, -1).slice(0, 1000).map((line, i) => `${i + 1}\t${line}`);
+  async function refusalsShown() {
+    await waitFor('the refused lines laid out', answerBound, () => document.getElementById('list-refusals-box').hidden
+      || document.getElementById('list-refusals').children.length > 0);
+    return tab.$$eval('#list-refusals li', (lis) => lis.map((li) => li.textContent));
   }
-  function expectedRefusals(table) {
-    return table.split('\n').slice(0, -1).map((line, i) => [i + 1, ...line.split('\t')])
-      .filter(([, code, date, note]) => date === '' && (code !== '' || note !== ''))
-      .slice(0, 1000).map(([n, code, , note]) => `line ${n}: ${code} ${note}`);
+  // The same from the native program's table: its first rows, as many as
+  // shown, which must be all of them or at least the first firstRows.
+  const tableOf = (bytes) => strict.decode(nativeRun(['--table'], bytes).stdout);
+  const linesOf = (table) => table.split('\n').slice(0, -1);
+  function prefixOf(expected, shown) {
+    assert.ok(shown.length >= Math.min(expected.length, firstRows), `${shown.length} shown of ${expected.length}`);
+    return expected.slice(0, shown.length);
+  }
+  async function assertRows(table) {
+    const shown = await rowsShown();
+    assert.deepEqual(shown, prefixOf(linesOf(table).map((line, i) => `${i + 1}\t${line}`), shown));
+  }
+  async function assertRefusals(table, unit = 'line') {
+    const shown = await refusalsShown();
+    assert.deepEqual(shown, prefixOf(linesOf(table).map((line, i) => [i + 1, ...line.split('\t')])
+      .filter(([, code, date, note]) => date === '' && (code !== '' || note !== '') && note !== "the column's header")
+      .map(([n, code, , note]) => `${unit} ${n}: ${code} ${note}`), shown));
   }
   // The bytes of the file the button offers: the Blob the page made,
   // brought over as base64 text (an array of its bytes would cross the
@@ -424,6 +485,13 @@ describe('many codes', () => {
     }));
     return Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
   }
+  // The text the button copies.
+  async function copied(button) {
+    const before = await tab.evaluate(() => window.hdstampCopied.length);
+    await tab.click(button);
+    await waitFor(`a copy from ${button}`, answerBound, (n) => window.hdstampCopied.length > n, before);
+    return tab.evaluate(() => window.hdstampCopied.at(-1));
+  }
 
   // CRLF lines, refused lines of every kind, bytes above ASCII, a
   // byte-order mark at the start, a date still to come.
@@ -435,11 +503,10 @@ describe('many codes', () => {
     await settled();
     const bytes = Buffer.from(mixed, 'utf8');
     const table = tableOf(bytes);
-    assert.deepEqual(await rowsShown(), expectedRows(table));
-    assert.deepEqual(await refusalsShown(), expectedRefusals(table));
+    await assertRows(table);
+    await assertRefusals(table);
     const list = nativeRun(['--list'], bytes);
     assert.deepEqual(await downloaded('#download-table'), Buffer.from(table));
-    assert.deepEqual(await downloaded('#download-dates'), list.stdout);
     assert.deepEqual(await downloaded('#download-refusals'), list.stderr);
     assert.equal(await tab.$eval('#list-summary', (p) => p.textContent),
       'The list: 11 lines, 3 dates, 7 refused lines, 1 blank line.');
@@ -463,7 +530,6 @@ describe('many codes', () => {
         const list = nativeRun(['--list', name], '', folder);
         assert.deepEqual(await downloaded('#download-refusals'), list.stderr);
         assert.ok(strict.decode(list.stderr).startsWith(`hdstamp: ${name}:3: `));
-        assert.deepEqual(await downloaded('#download-dates'), list.stdout);
         assert.deepEqual(await downloaded('#download-table'), nativeRun(['--table', name], '', folder).stdout);
         assert.equal(await tab.$eval('#list', (box) => box.value), '');
       }
@@ -472,27 +538,48 @@ describe('many codes', () => {
     }
   });
 
-  test('a column kept as numbers is counted, and read with its zeros on request', async () => {
-    const column = '7253\n1451\n224\n05062\n';
-    await paste(tab, '#list', column);
-    await settled();
-    const plain = hdstamp(['--table'], column);
-    const said = /warning: (.*); --lost-zeros reads them with their zeros\n$/.exec(plain.err)[1];
-    assert.equal(await tab.$eval('#lost-zeros-said', (p) => p.textContent), `${said}.`);
-    assert.equal(await tab.$eval('#lost-zeros', (d) => d.hidden), false);
-    assert.deepEqual(await downloaded('#download-table'), Buffer.from(plain.out));
-    for (const withZeros of [true, false]) {
-      await tab.click('#lost-zeros-choice');
+  // The program's words after "warning: " on the line that ends with end,
+  // or null.
+  const warningWords = (err, end) => err.split('\n').filter((line) => line.endsWith(end))
+    .map((line) => /^hdstamp: .*?: warning: (.*)$/.exec(line)[1])[0] ?? null;
+  const lostZerosEnd = '; --lost-zeros reads them with their zeros';
+  const bothDatesEnd = "; a table's notes name both dates";
+  const shownOrNull = (id) => tab.$eval(id, (p) => (p.hidden || p.closest('[hidden]') ? null : p.textContent));
+
+  // Columns a spreadsheet kept as numbers: codes that plainly lost their
+  // zeros with four-digit ones that may have; four-digit ones alone, each
+  // also a label as it stands (a batch of fiscal 01, 08 and 09); a column
+  // typed as text, its zeros kept.
+  const keptColumns = ['7253\n1451\n224\n05062\n', '8474\n9504\n1485\n2104\n1451\n', '05062\n01451\n9853\n'];
+  for (const column of keptColumns) {
+    test(`a column kept as numbers is counted, and read with its zeros on request: ${JSON.stringify(column)}`, async () => {
+      await paste(tab, '#list', column);
       await settled();
-      const options = withZeros ? ['--lost-zeros'] : [];
-      const table = nativeRun(['--table', ...options], column).stdout;
-      assert.deepEqual(await downloaded('#download-table'), table);
-      assert.deepEqual(await downloaded('#download-dates'), nativeRun(['--list', ...options], column).stdout);
-      assert.deepEqual(await rowsShown(), expectedRows(strict.decode(table)));
-      assert.equal(await tab.$eval('#lost-zeros-choice', (b) => b.getAttribute('aria-pressed')), String(withZeros));
-      // The count stays, so that the choice can be taken back.
-      assert.equal(await tab.$eval('#lost-zeros-said', (p) => p.textContent), `${said}.`);
-    }
+      const plain = hdstamp(['--table'], column);
+      const said = warningWords(plain.err, lostZerosEnd);
+      assert.equal(await shownOrNull('#lost-zeros-said'), said && `${said.slice(0, -lostZerosEnd.length)}.`);
+      assert.deepEqual(await downloaded('#download-table'), Buffer.from(plain.out));
+      if (said === null) return;
+      for (const withZeros of [true, false]) {
+        await tab.click('#lost-zeros-choice');
+        await settled();
+        const options = withZeros ? ['--lost-zeros'] : [];
+        const table = hdstamp(['--table', ...options], column);
+        assert.deepEqual(await downloaded('#download-table'), Buffer.from(table.out));
+        assert.deepEqual(await downloaded('#download-refusals'), nativeRun(['--list', ...options], column).stderr);
+        await assertRows(table.out);
+        assert.equal(await tab.$eval('#lost-zeros-choice', (b) => b.getAttribute('aria-pressed')), String(withZeros));
+        // The count stays, so that the choice can be taken back; with the
+        // zeros, what the program says of codes that are labels as they
+        // stand too.
+        assert.equal(await shownOrNull('#lost-zeros-said'), `${said.slice(0, -lostZerosEnd.length)}.`);
+        const both = warningWords(table.err, bothDatesEnd);
+        assert.equal(await shownOrNull('#lost-zeros-chosen'), withZeros && both !== null ? `${both}.` : null);
+      }
+    });
+  }
+
+  test('a column typed as text offers no reading with zeros', async () => {
     await paste(tab, '#list', '05062\n');
     await settled();
     assert.equal(await tab.$eval('#lost-zeros', (d) => d.hidden), true);
@@ -511,9 +598,22 @@ describe('many codes', () => {
     await dateCode.click();
     await settled();
     const table = nativeRun(['--table', '--column', 'Date Code'], pasted).stdout;
-    assert.deepEqual(await downloaded('#download-table'), table);
-    assert.deepEqual(await rowsShown(), expectedRows(strict.decode(table)));
+    await assertRows(strict.decode(table));
+    await assertRefusals(strict.decode(table), 'row');
     assert.equal(await tab.$eval('#list-unit', (th) => th.textContent), 'Row');
+    // What is offered to paste beside the sheet lines up with it: the
+    // table, copied or downloaded, a line for each of its 41 rows (the
+    // header's with them), the program's bytes; nothing else is offered
+    // to copy, and the one other download is the refused rows' report.
+    assert.equal(table.toString().split('\n').length - 1, 41);
+    assert.match(await tab.$eval('#list-summary', (p) => p.textContent), /^The list: 41 rows, /);
+    assert.deepEqual(await downloaded('#download-table'), table);
+    assert.equal(await copied('#copy-table'), strict.decode(table));
+    const offered = await tab.$$eval('#list-result button, #list-result a',
+      (all) => all.filter((b) => !b.closest('[hidden]')).map((b) => b.textContent));
+    assert.deepEqual(offered.filter((text) => /copy|download/i.test(text)), [
+      'Copy the table: a line for each row', 'Download the table: a line for each row (hdstamp-table.tsv)',
+      'Download the refused lines and warnings (hdstamp-refused.txt)']);
     // The same header again, as a spreadsheet's CSV opened from a file:
     // the column chosen stays.
     const sheet = readFileSync(join(need('HDSTAMP_FIXTURES'), 'sheets', 'inventory-comma.csv'));
@@ -524,10 +624,26 @@ describe('many codes', () => {
       await waitFor('the sheet\'s summary', answerBound,
         () => document.getElementById('list-summary').textContent.startsWith('inventory.csv:'));
       await settled();
-      assert.deepEqual(await downloaded('#download-table'),
-        nativeRun(['--table', '--column', 'Date Code', 'inventory.csv'], '', folder).stdout);
-      assert.deepEqual(await downloaded('#download-dates'),
-        nativeRun(['--list', '--column', 'Date Code', 'inventory.csv'], '', folder).stdout);
+      const inventory = nativeRun(['--table', '--column', 'Date Code', 'inventory.csv'], '', folder).stdout;
+      assert.deepEqual(await downloaded('#download-table'), inventory);
+      assert.equal(await copied('#copy-table'), strict.decode(inventory));
+      const messages = nativeRun(['--list', '--column', 'Date Code', 'inventory.csv'], '', folder).stderr;
+      assert.deepEqual(await downloaded('#download-refusals'), messages);
+      // Its notes hold line breaks, so its rows are not its lines: the
+      // program's message for a row, the page's table and its refused
+      // rows name the same row.
+      const rows = strict.decode(inventory).split('\n').slice(0, -1);
+      await assertRows(strict.decode(inventory));
+      await assertRefusals(strict.decode(inventory), 'row');
+      const numbered = new Set([...strict.decode(messages).matchAll(/^hdstamp: inventory\.csv:(\d+): /gm)]
+        .map((m) => Number(m[1])));
+      rows.forEach((line, i) => {
+        const [, date, note] = line.split('\t');
+        if (date === '' && note !== '' && note !== "the column's header") {
+          assert.ok(numbered.has(i + 1), `row ${i + 1}, refused in the table, has the program's message`);
+        }
+      });
+      for (const n of numbered) assert.notEqual(rows[n - 1]?.split('\t')[2] ?? '', '', `row ${n}, named by a message, has a note or reason`);
     } finally {
       rmSync(folder, { recursive: true, force: true });
     }
@@ -563,7 +679,7 @@ describe('many codes', () => {
     });
     await settled();
     assert.ok((await tab.$eval('#list-summary', (p) => p.textContent)).startsWith('second.txt: 2 lines'));
-    assert.deepEqual(await rowsShown(), expectedRows(tableOf(Buffer.from(second))));
+    await assertRows(tableOf(Buffer.from(second)));
     assert.equal(await tab.$eval('#pile-name', (p) => p.textContent), 'second.txt, opened');
   });
 
@@ -583,8 +699,9 @@ describe('many codes', () => {
       pile: document.getElementById('pile').hidden ? null : document.getElementById('pile-name').textContent,
       box: document.getElementById('list').value.length,
     }));
-    assert.ok(counts.rows <= 1000, `${counts.rows} rows in the document`);
-    assert.ok(counts.refusals <= 1000, `${counts.refusals} refused lines in the document`);
+    // What the screen shows, not the 100,000.
+    assert.ok(counts.rows >= firstRows && counts.rows <= 5 * firstRows, `${counts.rows} rows in the document`);
+    assert.ok(counts.refusals <= 5 * firstRows, `${counts.refusals} refused lines in the document`);
     assert.equal(counts.box, 0, 'the box holds none of the pile');
     assert.equal(counts.pile, '100,000 pasted lines');
     const table = tableOf(Buffer.from(text));
@@ -592,6 +709,7 @@ describe('many codes', () => {
     assert.equal(counts.summary, `The pasted lines: 100,000 lines, ${(100000 - refused).toLocaleString('en')} dates, `
       + `${refused.toLocaleString('en')} refused lines.`);
     assert.deepEqual(await downloaded('#download-table'), Buffer.from(table));
+    await assertRows(table);
     // The code box answers as it does with an empty list.
     await typeCode('9853');
     assert.equal((await shown()).out, hdstamp(['9853']).out);
@@ -605,6 +723,73 @@ describe('many codes', () => {
     assert.deepEqual(await rowsShown(), ['1\t9853\t1997-08-12\t']);
     await paste(tab, '#list', '');
     await settled();
+  });
+
+  test('a long table lays out its first rows, and more as it is scrolled', async () => {
+    const text = Array.from({ length: 2400 }, (_, i) => (i % 400 === 7 ? 'ST3500418AS'
+      : `${String(i % 100).padStart(2, '0')}${String(i % 53).padStart(2, '0')}${i % 7}`)).join('\n');
+    await paste(tab, '#list', text);
+    await settled();
+    const table = tableOf(Buffer.from(text));
+    await assertRows(table);
+    assert.equal(await tab.$eval('#list-table', (t) => t.getAttribute('aria-rowcount')), '2401');
+    for (const more of [2 * firstRows, 3 * firstRows]) {
+      await tab.$eval('#list-table-box', (box) => { box.scrollTop = box.scrollHeight; });
+      await waitFor(`${more} rows, the table scrolled to its end`, answerBound,
+        (n) => document.querySelectorAll('#list-rows tr').length >= n, more);
+      await assertRows(table);
+    }
+  });
+
+  // The answer to a file opened (or dropped) under its name in folder.
+  async function openFile(folder, name, how) {
+    if (how === 'opened') {
+      await (await tab.$('#file')).uploadFile(join(folder, name));
+    } else {
+      await tab.evaluate((bytes, file) => {
+        const data = new DataTransfer();
+        data.items.add(new File([Uint8Array.from(atob(bytes), (c) => c.charCodeAt(0))], file));
+        document.dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+      }, readFileSync(join(folder, name)).toString('base64'), name);
+    }
+    await waitFor(`the answer to ${name}`, answerBound, (pile) => document.getElementById('pile-name').textContent === pile
+      && document.getElementById('list-answer').getAttribute('aria-busy') === 'false', `${name}, opened`);
+  }
+
+  // A spreadsheet program's own file gets the program's message, and no
+  // question of its columns, whether opened or dropped.
+  for (const [name, how] of [['one-row.xlsx', 'opened'], ['one-row.ods', 'opened'], ['one-row.xls', 'opened'],
+    ['one-row.xlsx', 'dropped']]) {
+    test(`a spreadsheet program's own file, ${how}, is named, not read: ${name}`, async () => {
+      const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-own-file-'));
+      try {
+        writeFileSync(join(folder, name), readFileSync(join(need('HDSTAMP_FIXTURES'), 'sheets', name)));
+        await paste(tab, '#list', '');
+        await settled();
+        await openFile(folder, name, how);
+        const header = nativeRun(['--header', name], '', folder);
+        assert.equal(header.status, 1, 'the program refuses the file');
+        assert.equal(header.stdout.length, 0);
+        assert.equal(await shownOrNull('#list-message'), strict.decode(header.stderr));
+        assert.equal(await tab.$eval('#columns', (f) => f.hidden), true);
+        assert.equal(await tab.$eval('#list-result', (d) => d.hidden), true);
+      } finally {
+        rmSync(folder, { recursive: true, force: true });
+      }
+    });
+  }
+
+  test('a sheet whose header row cannot be read says why, in place of the question', async () => {
+    const pasted = 'Serial,"Model,Date Code\n5QM1,ST3500418AS,05062\n';
+    await paste(tab, '#list', pasted);
+    await settled();
+    const header = hdstamp(['--header'], pasted);
+    assert.equal(header.status, 1, 'the program refuses the header row');
+    assert.equal(header.out, '');
+    assert.equal(await shownOrNull('#list-message'), header.err);
+    assert.equal(await tab.$eval('#columns', (f) => f.hidden), true);
+    // Its lines are answered as a list's.
+    await assertRows(tableOf(pasted));
   });
 
   test('typing into the list box answers once typing pauses, not at each key', async () => {
@@ -623,7 +808,63 @@ describe('many codes', () => {
     assert.equal(await tab.evaluate(() => window.hdstampAnswers), answers);
     await tab.evaluate(() => window.hdstampFireTimers(300));
     await settled();
-    assert.deepEqual(await rowsShown(), expectedRows(tableOf('05062\n12\n')));
+    await assertRows(tableOf('05062\n12\n'));
+    await open();
+  });
+});
+
+describe('a file of 4,000,000 lines', () => {
+  test('is read while the code box answers, and its table is the program\'s', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-large-'));
+    try {
+      // Dates of every fiscal year from 69 to 25, one line in a hundred
+      // no code.
+      const name = 'codes.txt';
+      const text = `${Array.from({ length: 4000000 }, (_, i) => (i % 100 === 99 ? 'n/a'
+        : `${String((69 + ((i * 37) % 57)) % 100).padStart(2, '0')}${String((i * 11) % 53).padStart(2, '0')}${i % 7}`))
+        .join('\n')}\n`;
+      writeFileSync(join(folder, name), text);
+      const table = nativeRun(['--table', name], '', folder).stdout;
+      // A page of its own (a new document, not the same one at another
+      // #fragment), so that the worker's messages can be held.
+      await open('?held#held-worker');
+      await (await tab.$('#file')).uploadFile(join(folder, name));
+      // The program has said how far it has read, and its answer is held:
+      // the file is still being read while keys go into the code box.
+      await waitFor('the program to say how far it has read', answerBound, () => window.hdstampHolding());
+      for (const code of ['05062', '9853', '7253']) {
+        await typeCode(code, answered);
+        assert.equal((await shown()).out, hdstamp([code]).out);
+      }
+      assert.equal(await tab.$eval('#list-answer', (d) => d.getAttribute('aria-busy')), 'true');
+      // And while its answer is laid out.
+      await tab.evaluate(() => window.hdstampLetGo());
+      await typeCode('1451', answered);
+      assert.equal((await shown()).out, hdstamp(['1451']).out);
+      await waitFor('the file\'s summary', 10 * answerBound,
+        (n) => document.getElementById('list-summary').textContent.startsWith(`${n}:`), name);
+      await settled();
+      const lines = strict.decode(table).split('\n').slice(0, -1);
+      const refused = lines.filter((line) => /^[^\t]*\t\t./.test(line)).length;
+      assert.equal(await tab.$eval('#list-summary', (p) => p.textContent), `${name}: 4,000,000 lines, `
+        + `${(4000000 - refused).toLocaleString('en')} dates, ${refused.toLocaleString('en')} refused lines.`);
+      const rows = await tab.$$eval('#list-rows tr', (trs) => trs.map((tr) => [...tr.cells].map((c) => c.textContent).join('\t')));
+      assert.ok(rows.length >= 40 && rows.length <= 200, `${rows.length} rows in the document`);
+      assert.deepEqual(rows, lines.slice(0, rows.length).map((line, i) => `${i + 1}\t${line}`));
+      // Its download is the program's table, compared by its SHA-256: 100 MB
+      // do not cross from the browser quickly.
+      const before = await tab.evaluate(() => window.hdstampBlobs.length);
+      await tab.click('#download-table');
+      await waitFor('the table\'s download', answerBound, (n) => window.hdstampBlobs.length > n, before);
+      const digest = await tab.evaluate(async () => {
+        const bytes = await window.hdstampBlobs.at(-1).arrayBuffer();
+        return [...new Uint8Array(await crypto.subtle.digest('SHA-256', bytes))]
+          .map((b) => b.toString(16).padStart(2, '0')).join('');
+      });
+      assert.equal(digest, createHash('sha256').update(table).digest('hex'));
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
     await open();
   });
 });
@@ -654,9 +895,10 @@ describe('the page keeps to itself', () => {
     requests.length = 0;
     await open('?code=05062');
     await typeCode('9853');
-    // Chromium reports the page's own load; Firefox reports no load of a
-    // file. The server above counts what a served page asks for.
-    assert.deepEqual(requests.map((u) => u.split('?')[0]).filter((u) => u !== page), []);
+    // Chromium reports the page's own load, and its worker's script, the
+    // page's own made into a blob: URL; Firefox reports no load of a file.
+    // The server above counts what a served page asks for.
+    assert.deepEqual(requests.map((u) => u.split('?')[0]).filter((u) => u !== page && !u.startsWith('blob:')), []);
     const csp = await tab.$eval('meta[http-equiv="Content-Security-Policy"]', (m) => m.content);
     assert.match(csp, /default-src 'none'/);
     // A script the page did not carry does not run.
@@ -680,15 +922,43 @@ describe('anyone can use it', () => {
     });
   }
 
+  // The dates on the screen broken across lines (a date in the table, in
+  // a note or in a reason; the one code's note): each should stand on one.
+  const brokenDates = () => tab.evaluate(() => [...document.querySelectorAll('.date-text, #list-rows td:nth-child(3)')]
+    .filter((e) => e.getClientRects().length > 0).filter((e) => {
+      const range = document.createRange();
+      range.selectNodeContents(e);
+      return new Set([...range.getClientRects()].map((r) => Math.round(r.bottom))).size > 1;
+    }).map((e) => e.textContent));
+  // Under the page's 36rem breakpoint (576 px) the table comes first, the
+  // refused lines after it, folded under their count.
+  const narrowScreen = (width) => width < 576;
+
   for (const width of [1024, 375, 320]) {
-    test(`at ${width} px: no accessibility violation, nothing wider than the window`, async () => {
+    test(`at ${width} px: no accessibility violation, nothing wider than the window, no date broken`, async () => {
       await tab.setViewport({ width, height: 900 });
       await open('?code=05062');
-      await paste(tab, '#list', '05062\n12\n9853');
+      await paste(tab, '#list', '05062\n12\n9853\n7253\n1451\nST3500418AS\n61062');
       await settled();
       assert.deepEqual(await axe(), []);
       const wide = await tab.evaluate(() => document.documentElement.scrollWidth);
       assert.ok(wide <= width, `${wide} px wide`);
+      assert.deepEqual(await brokenDates(), []);
+      const order = await tab.evaluate(() => {
+        const table = document.getElementById('list-table-box').getBoundingClientRect();
+        const refusals = document.getElementById('list-refusals-box').getBoundingClientRect();
+        return { tableFirst: table.bottom <= refusals.top, open: document.getElementById('list-refusals-box').open };
+      });
+      assert.deepEqual(order, { tableFirst: true, open: !narrowScreen(width) });
+      if (narrowScreen(width)) {
+        await tab.click('#list-refusals-count');
+        assert.equal(await tab.$eval('#list-refusals-box', (d) => d.open), true);
+        assert.deepEqual(await axe(), []);
+      }
+      for (const code of ['7253', '61062', '1451']) {
+        await typeCode(code);
+        assert.deepEqual(await brokenDates(), [], `dates in the answer to ${code}`);
+      }
       await typeCode('12');
       assert.deepEqual(await axe(), []);
       // Not a code: the list's reason, and the report with its warning.
