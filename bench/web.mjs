@@ -99,10 +99,15 @@ const sheet = join(work, 'inventory.csv');
 writeFileSync(sheet, `Serial,Model,Date Code,Note\n${codes(1000000)
   .map((c, i) => `"5QM${i}","ST3500418AS",${c},"ok, tested"`).join('\n')}\n`);
 
-// A run's wall time, in milliseconds.
+// A run's wall time, in milliseconds, in an empty environment, as the
+// other benchmarks run programs: what a machine's environment asks of node
+// as it starts (NODE_EXTRA_CA_CERTS makes it read a file of certificates,
+// a seventh of a second here) is no part of the program's time.
 function timed(command, args) {
   const start = performance.now();
-  const run = spawnSync(command, args, { stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 1 << 26 });
+  const run = spawnSync(command, args, {
+    stdio: ['ignore', 'ignore', 'pipe'], maxBuffer: 1 << 26, env: {},
+  });
   if (run.error || run.status > 1) throw new Error(`${command} ${args.join(' ')}: ${run.error ?? run.stderr}`);
   return performance.now() - start;
 }

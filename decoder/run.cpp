@@ -276,6 +276,12 @@ int close_output(std::FILE* out, std::FILE* err) noexcept
 
 int run_program(int argc, const char* const* argv) noexcept
 {
+    // Standard output leaves in pieces of 64 KiB: a list's answer is a
+    // million lines, and a write of the system costs most where it is a
+    // call out of WebAssembly. A list's answer still goes out before each
+    // wait for input, and before each message where both streams are one.
+    static char buffer[std::size_t{1} << 16U];
+    static_cast<void>(std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer));
     const int status = run(argc, argv, stdout, stderr, today_from_clock());
     // Output lost at the final flush turns the status into a failure.
     return close_output(stdout, stderr) != 0 ? 1 : status;

@@ -284,7 +284,7 @@ TEST(ChronoAgreement, ATyposReadingNamesItsLabelsDate)
                     }
                 }
                 const year_month_day ymd{date};
-                char iso[11];
+                char iso[32];
                 std::snprintf(iso, sizeof iso, "%04d-%02u-%02u", static_cast<int>(ymd.year()),
                               unsigned{ymd.month()}, unsigned{ymd.day()});
                 for (const std::string& typo : typos) {
@@ -296,7 +296,7 @@ TEST(ChronoAgreement, ATyposReadingNamesItsLabelsDate)
                     ASSERT_TRUE(hdstamp::has_typo(v)) << typo;
                     EXPECT_EQ(std::string(v.typo.code, v.typo.size), code) << typo;
                     const hdstamp::exact_date got = hdstamp::date_from_day_count(v.typo.days);
-                    char got_iso[11];
+                    char got_iso[48];
                     std::snprintf(got_iso, sizeof got_iso, "%04d-%02d-%02d", got.year, got.month,
                                   got.day);
                     EXPECT_EQ(std::string(got_iso), iso) << typo;

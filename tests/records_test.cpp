@@ -157,11 +157,11 @@ TEST(Rows, AQuoteNeverClosedLosesNothing)
         // closed: reading starts after that second line.
         {"a,\"b\nc\",\"d\ne,f\n", 64, {"1:  (unclosed)", "2: e,f"}},
         // Past the most a row may be, the same, with what came after.
-        {"a,b\n\"" + std::string(20, 'x') + "\n05062\n9853\n",
+        {std::string("a,b\n\"").append(20, 'x') + "\n05062\n9853\n",
          16,
          {"1: a,b", "2:  (unclosed)", "3: 05062", "4: 9853"}},
         // ... the line that opened it read past where it is longer still.
-        {"\"" + std::string(40, 'x') + "\n05062\n", 16, {"1:  (unclosed)", "2: 05062"}},
+        {std::string("\"").append(40, 'x') + "\n05062\n", 16, {"1:  (unclosed)", "2: 05062"}},
         // What is read again keeps its flaws where they stood.
         {"a,\"x\n\x01"
          "1,2\nb\x01"
