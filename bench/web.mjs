@@ -347,17 +347,23 @@ try {
   (median(pageWaits) / floor).toFixed(2), '<= 1.5', 'x', median(pageWaits) <= 1.5 * floor);
 
   // A long operation on the page: its action done by act (which returns
-  // once it is done), then a key pressed in the code box every 100 ms
-  // until a second after the answer is painted. Returns the answer's times
-  // (wait, own, progress), the long tasks of that while and the keys'
-  // waits.
+  // once it is done); then, with keys, a key pressed in the code box every
+  // 100 ms until a second after the answer is painted, or else that second
+  // waited. Returns the answer's times (wait, own, progress), the long
+  // tasks of that while and the keys' waits. Its time to the answer is
+  // taken from runs without keys: on two cores, the keys' runs of the
+  // program and the driver that presses them would be timed with it.
   const keySequence = ['0', '5', '0', '6', '2', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
-  async function longOperation(what, act) {
+  async function longOperation(what, act, keys) {
     await tab.evaluate(() => Object.assign(window.hdstampBench, { lists: [], waits: [], longTasks: [], keyAt: 0 }));
     await act();
+    if (!keys) {
+      await poll(`the answer to ${what}`, () => window.hdstampBench.lists.length > 0);
+      await new Promise((wake) => { setTimeout(wake, 1000); });
+    }
     // A click takes the focus: the keys go to the code box.
     await tab.focus('#code');
-    let done = null;
+    let done = keys ? null : 0;
     for (let k = 0; done === null || performance.now() < done + 1000; ++k) {
       const next = performance.now() + 100;
       const before = await tab.evaluate(() => window.hdstampBench.waits.length);
@@ -439,36 +445,44 @@ try {
     return pageDigest.hex === createHash('sha256').update(nativeBytes).digest('hex') && pageDigest.size === nativeBytes.length;
   };
   for (const session of sessions) {
-    const measured = session.operations.map(() => ({ page: [], node: [] }));
+    const measured = session.operations.map(() => ({ page: [], node: [], keyed: [] }));
     let summaries = [];
-    for (let i = 0; i < session.runs; ++i) {
+    // The timed runs, page and node in turn, then one more with keys.
+    for (let i = 0; i <= session.runs; ++i) {
+      const keys = i === session.runs;
       await openPage();
       if (session.before) await session.before();
       summaries = [];
       for (const [n, op] of session.operations.entries()) {
-        measured[n].page.push(await longOperation(op.what, op.act));
+        const run = await longOperation(op.what, op.act, keys);
         summaries.push(await tab.$eval('#list-summary', (p) => p.textContent));
-        measured[n].node.push(nodeRun(op.options));
+        if (keys) {
+          measured[n].keyed.push(run);
+        } else {
+          measured[n].page.push(run);
+          measured[n].node.push(nodeRun(op.options));
+        }
       }
     }
     for (const [n, op] of session.operations.entries()) {
-      const { page: runs, node: engine } = measured[n];
-      const wait = median(runs.map((r) => r.wait));
+      const { page: timedRuns, node: engine, keyed } = measured[n];
+      const runs = [...timedRuns, ...keyed];
+      const wait = median(timedRuns.map((r) => r.wait));
       const how = session.runs === 3 ? 'medians of 3' : `medians of ${session.runs}, for the time it takes`;
       console.log(`${op.what}:`);
       console.log(`  ${summaries[n]}`);
       figure(`  to its summary on the screen, against node's run of the program (hdstamp ${op.options.slice(0, -1).join(' ')}; `
         + `${how}: ${wait.toFixed(0)} and ${median(engine).toFixed(0)} ms)`, (wait / median(engine)).toFixed(2), '<= 1.25', 'x',
-      wait <= 1.25 * median(engine), { own: `${median(runs.map((r) => r.own)).toFixed(0)} ms` });
+      wait <= 1.25 * median(engine), { own: `${median(timedRuns.map((r) => r.own)).toFixed(0)} ms` });
       // Progress, or the answer itself where it came first.
       const progress = Math.max(...runs.map((r) => r.progress ?? r.wait));
       figure('  its progress on the screen after the action, the latest of its runs', progress.toFixed(0), '<= 250', 'ms',
         progress <= 250);
       const longTasks = runs.flatMap((r) => r.longTasks);
-      figure(`  tasks longer than 50 ms on the main thread until a second after its answer, in its ${session.runs} runs`
+      figure(`  tasks longer than 50 ms on the main thread until a second after its answer, in its ${runs.length} runs`
         + `${longTasks.length > 0 ? ` (the longest ${Math.max(...longTasks).toFixed(0)} ms)` : ''}`, longTasks.length, '0', '',
       longTasks.length === 0);
-      const keys = runs.flatMap((r) => r.waits);
+      const keys = keyed.flatMap((r) => r.waits);
       const slowest = Math.max(...keys);
       figure(`  the slowest of ${keys.length} keys in the code box, one every 100 ms meanwhile`, ms(slowest), '<= 100', 'ms',
         slowest <= 100);
