@@ -110,9 +110,13 @@ set(HDSTAMP_LINKS_STATIC OFF)
 
 # node 20's own WASI, through a runner that passes the argument bytes
 # unchanged and keeps node's messages out of the program's standard error.
+# node reads the certificates NODE_EXTRA_CA_CERTS names at every start,
+# which on a machine that sets it doubles the time of a short run; the
+# program opens no connection, so the emulator starts node without it.
 find_program(HDSTAMP_NODE node)
-if(HDSTAMP_NODE)
+find_program(HDSTAMP_ENV env)
+if(HDSTAMP_NODE AND HDSTAMP_ENV)
   set(runner ${CMAKE_CURRENT_LIST_DIR}/../emulators/wasi.mjs)
   cmake_path(NORMAL_PATH runner)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${HDSTAMP_NODE} --no-warnings ${runner})
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${HDSTAMP_ENV} -u NODE_EXTRA_CA_CERTS ${HDSTAMP_NODE} --no-warnings ${runner})
 endif()
