@@ -83,23 +83,35 @@ t_floor=$((t3 - t2))
 t_hdstamp=$((t1 - t0))
 t_date=$((t2 - t1))
 
-instructions_input=$work/codes
-i_hdstamp=$(instructions "$hdstamp" --list)
-i_table=$(instructions "$hdstamp" --table)
-i_floor=$(instructions "$floor")
+# The instruction counts, all at once: each is the same whatever else the
+# machine is doing, so they share its cores (the times above ran alone).
+# count NAME INPUT COMMAND...: COMMAND's instructions on INPUT, into
+# $work/count.NAME.
+count() {
+  local name=$1
+  instructions_input=$2
+  shift 2
+  instructions "$@" > "$work/count.$name"
+}
+count list "$work/codes" "$hdstamp" --list &
+count table "$work/codes" "$hdstamp" --table &
+count floor "$work/codes" "$floor" &
+count lost "$work/numbers" "$hdstamp" --table --lost-zeros &
+count column "$work/sheet" "$hdstamp" --table --column 3 &
+count sheet_floor "$work/sheet" "$floor" &
 # --list with both streams in one file: its refusals go out in the input's
 # order, each after a flush of the dates before it.
 "${run_env[@]}" valgrind --tool=callgrind --callgrind-out-file=/dev/null \
   --log-file="$work/valgrind.log" "$hdstamp" --list < "$work/codes" > "$work/merged" 2>&1 || true
+wait
 i_merged=$(sed -n 's/.*Collected : \([0-9]*\).*/\1/p' "$work/valgrind.log")
 [[ $(wc -l < "$work/merged") == 1000000 ]] || { echo "hdstamp --list 2>&1 lost a line" >&2; exit 2; }
-
-instructions_input=$work/numbers
-i_lost=$(instructions "$hdstamp" --table --lost-zeros)
-instructions_input=$work/sheet
-i_column=$(instructions "$hdstamp" --table --column 3)
-i_sheet_floor=$(instructions "$floor")
-instructions_input=$work/codes
+i_hdstamp=$(cat "$work/count.list")
+i_table=$(cat "$work/count.table")
+i_floor=$(cat "$work/count.floor")
+i_lost=$(cat "$work/count.lost")
+i_column=$(cat "$work/count.column")
+i_sheet_floor=$(cat "$work/count.sheet_floor")
 
 # traced COMMAND...: COMMAND under strace, its write calls in
 # $work/trace, with standard input from $work/noisy-traced (the caller
