@@ -262,6 +262,10 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, to_child[0], STDIN_FILENO);
         posix_spawn_file_actions_adddup2(&actions, from_child[1], STDOUT_FILENO);
+        // The child keeps no other end of either pipe: a process it leaves
+        // running (an emulator's server) would hold the answer open.
+        posix_spawn_file_actions_addclose(&actions, to_child[0]);
+        posix_spawn_file_actions_addclose(&actions, from_child[1]);
         posix_spawn_file_actions_addclose(&actions, to_child[1]);
         posix_spawn_file_actions_addclose(&actions, from_child[0]);
         const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
