@@ -34,6 +34,15 @@ step_wait=300
 end_wait=60
 failed=125
 
+# Wine maps pages at fixed addresses into every process it starts (the
+# shared user data at 0x7ffe0000, before the program's own code); where the
+# kernel's randomized layout has put something of the process there, Wine
+# cannot start it ("failed to map the shared user data", one run of the
+# command-line tests in tens). Wine runs with the layout that
+# randomization would vary fixed (setarch -R, util-linux's): the same in
+# every run.
+same_layout="setarch -R"
+
 # The lines of a run's standard error, in the order they come: the
 # program's to standard output, as they are; Wine's own to the log named by
 # WINE_SH_LOG, under a line naming the run (WINE_SH_RUN). The input ends
@@ -63,6 +72,10 @@ classify() {
       if (line ~ /^wineserver crashed/) return "the wineserver crashed"
       if (line ~ /^wineserver: /) return "note"
       if (line ~ /^Inconsistency detected by ld\.so: /) return "the process failed in ld.so"
+      # Words of the loader in a debug channel line: a process it could not
+      # set up ("err:virtual:virtual_alloc_first_teb wine: failed to map
+      # the shared user data: c0000018").
+      if (line ~ /^([0-9a-fA-F]+:)*err:[A-Za-z0-9_]+:[^ ]* wine: /) return "Wine could not start the program"
       if (line ~ /^([0-9]+\.[0-9]+:)?([0-9a-fA-F]+:)*(fixme|err|warn|trace):[A-Za-z0-9_]+:/) {
         if (line ~ /err:[A-Za-z0-9_]+:[^ ]* (Unhandled exception|stack overflow)/)
           return "the program crashed"
@@ -325,10 +338,10 @@ prepare() {
     mkdir -p "$HOME"
     {
       echo "--- $(date '+%Y-%m-%d %H:%M:%S') the prefix $WINEPREFIX"
-      timeout "$step_wait" wineboot --init && {
+      timeout "$step_wait" $same_layout wineboot --init && {
         # A crash's report from the debugger on standard error, where the
         # runner finds it, not on the program's standard output.
-        timeout "$step_wait" wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
+        timeout "$step_wait" $same_layout wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
           /v Debugger /t REG_SZ /f \
           /d 'C:\windows\system32\cmd.exe /c C:\windows\system32\winedbg.exe --auto %ld %ld 1>&2'
       } && timeout "$step_wait" wineserver --wait
@@ -368,7 +381,7 @@ prepare() {
   # Its lines from the run are sorted afterwards, as a run's are.
   echo "--- $(date '+%Y-%m-%d %H:%M:%S') $warm_up 05062" >>"$logs/warm-up.log"
   before=$(wc -l <"$logs/warm-up.log")
-  timeout "$step_wait" wine "$warm_up" 05062 </dev/null >>"$logs/warm-up.log" 2>&1 9>&-
+  timeout "$step_wait" $same_layout wine "$warm_up" 05062 </dev/null >>"$logs/warm-up.log" 2>&1 9>&-
   status=$?
   tail -n "+$((before + 1))" "$logs/warm-up.log" |
     WINE_SH_LOG=$logs/wine.log WINE_SH_RUN="the warm-up, $warm_up 05062" classify >/dev/null || status=$failed
@@ -386,7 +399,7 @@ prepare() {
 mkdir -p "$logs"
 server_up || locked prepare || exit "$failed"
 
-run wine "$@"
+run $same_layout wine "$@"
 if ! server_up; then
   say "the wineserver that served this run is gone (a Wine client that loses its server may end with status 0 or 1 and say nothing); the end of $logs/server.log follows"
   tail -n 20 "$logs/server.log" >&2

@@ -101,9 +101,11 @@ set(failure_6 "the wineserver crashed")
 set(line_6 [==[wineserver crashed, please enable coredumps (ulimit -c unlimited) and restart.]==])
 set(failure_7 "the process failed in ld.so")
 set(line_7 [==[Inconsistency detected by ld.so: dl-fini.c: 87: _dl_fini: Assertion `i == _rtld_local._dl_ns[ns]._ns_nloaded' failed!]==])
+set(failure_8 "Wine could not start the program")
+set(line_8 [==[err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000018]==])
 set(before "hdstamp: before<CR>\n")
 set(after "hdstamp: after\n")
-foreach(i RANGE 1 7)
+foreach(i RANGE 1 8)
   set(case failure-${i})
   # A crash's lines are followed by the debugger's report; the others by
   # the program's own.
