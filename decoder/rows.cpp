@@ -107,9 +107,6 @@ whole_row find_whole_row(const row_bytes& bytes, const char* at, const char* end
 
 void flaw_marks::mark(std::size_t at, text_flaw flaw) noexcept
 {
-    if (at > most_) {
-        return; // past what a row may hold: it is read past
-    }
     bits_[at / 8] = static_cast<unsigned char>(bits_[at / 8] | (1U << (at % 8)));
     marked_ = true;
     if (flaw == text_flaw::odd_last_byte) {
@@ -187,7 +184,8 @@ void row_reader::flaw(text_flaw flaw) noexcept
 {
     begin_row();
     flaw_ = flaw_ == text_flaw::none ? flaw : flaw_;
-    if (!overlong_) {
+    // A row past the most it may hold is read past: its flaws mark nothing.
+    if (!overlong_ && size_ <= most_) {
         marks_.mark(size_, flaw);
     }
 }

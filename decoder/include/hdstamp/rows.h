@@ -61,7 +61,7 @@ public:
     // bits: flaw_room(most) bytes, all 0.
     flaw_marks(unsigned char* bits, std::size_t most) noexcept : bits_(bits), most_(most) {}
 
-    // A flaw comes before the byte at place at.
+    // A flaw comes before the byte at place at, from 0 to most.
     void mark(std::size_t at, text_flaw flaw) noexcept;
     // Forgets the marks of places 0 to last; those above stay.
     void forget(std::size_t last) noexcept;
