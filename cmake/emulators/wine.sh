@@ -37,8 +37,8 @@ failed=125
 # Wine maps pages at fixed addresses into every process it starts (the
 # shared user data at 0x7ffe0000, before the program's own code); where the
 # kernel's randomized layout has put something of the process there, Wine
-# cannot start it ("failed to map the shared user data", one run of the
-# command-line tests in tens). Wine runs with the layout that
+# cannot start it ("failed to map the shared user data": in one of 20 runs
+# of the Windows tests, once). Wine runs with the layout that
 # randomization would vary fixed (setarch -R, util-linux's): the same in
 # every run.
 same_layout="setarch -R"
