@@ -669,6 +669,11 @@ async function start() {
   // so now rather than at the first code.
   const trial = runText(program, ['--version']);
   if (trial.status !== 0) throw new Error(trial.err.trim() || `--version gave status ${trial.status}`);
+  // The engine compiles each of the program's functions when it is first
+  // called: a code and what is no code run once now, so that the first key
+  // in the code box, which may come while a long list is read, does not
+  // wait for that.
+  for (const typed of ['05062', '0']) runText(program, [typed]);
   lists = new ListWorker(program, ownScript);
   tableRows = new Unrolled($('list-table-box'), $('list-rows'), $('list-rows-end'));
   refusalRows = new Unrolled($('list-refusals-scroll'), $('list-refusals'), $('list-refusals-end'));
