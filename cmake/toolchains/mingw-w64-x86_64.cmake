@@ -43,8 +43,10 @@ set(HDSTAMP_ALLOWED_LIBRARIES "KERNEL32\\.dll|msvcrt\\.dll|USER32\\.dll|ADVAPI32
 
 # Wine, through a runner that keeps Wine's prefix, home and logs in this
 # build tree (wine/, its logs in wine/logs/) and Wine's own messages out of
-# the program's standard error; a run in which Wine says that the program
-# crashed or lost its server fails with status 125 and says so. Its
+# the program's standard error, Wine run with its address layout fixed
+# (util-linux's flock and setarch); a run in which Wine says that the
+# program crashed, lost its server or could not start fails with status
+# 125 and says so. Its
 # wineserver stays up between runs, with Wine's services, which a run of
 # the program itself starts (hdstamp 05062, where decoder/ builds it);
 # HDSTAMP_EMULATOR_STOP ends them all, and HDSTAMP_EMULATOR_TEST tests how
@@ -52,7 +54,8 @@ set(HDSTAMP_ALLOWED_LIBRARIES "KERNEL32\\.dll|msvcrt\\.dll|USER32\\.dll|ADVAPI32
 find_program(HDSTAMP_SH sh)
 find_program(HDSTAMP_WINE wine)
 find_program(HDSTAMP_FLOCK flock)
-if(HDSTAMP_WINE AND HDSTAMP_SH AND HDSTAMP_FLOCK)
+find_program(HDSTAMP_SETARCH setarch)
+if(HDSTAMP_WINE AND HDSTAMP_SH AND HDSTAMP_FLOCK AND HDSTAMP_SETARCH)
   set(runner ${CMAKE_CURRENT_LIST_DIR}/../emulators/wine.sh)
   cmake_path(NORMAL_PATH runner)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${HDSTAMP_SH} ${runner} ${CMAKE_BINARY_DIR}/wine
