@@ -6,8 +6,15 @@
 # With -DWORKING_TREE=ON it builds the same of the working tree as it is,
 # changes not committed and files git neither tracks nor ignores included,
 # its sources archived from that tree: no release, but what the
-# reproducibility check (checks/ship/reproducible.cmake) compares twice
-# where the tree has changes, so that the tests pass before a commit.
+# reproducibility check (checks/ship/reproducible.cmake) compares where
+# the tree has changes, so that the tests pass before a commit.
+#
+# With -DBUILT_DIR=<folder> it builds nothing: it packages the builds
+# already there, the machine's own in <folder> and each platform's in
+# <folder>/platforms/<name>, as the README's test command leaves them
+# (their tests and warnings as errors change no byte of the program). This
+# is the reproducibility check's second build, made by other commands in
+# another folder at another time.
 #
 # The machine's own build and every platform of CMakePresets.json, each
 # built with its preset, give what the platform ships (its toolchain file
@@ -65,11 +72,33 @@ execute_process(COMMAND "${GIT}" -C "${source}" log -1 --format=%ct
   OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
+if(DEFINED BUILT_DIR)
+  cmake_path(ABSOLUTE_PATH BUILT_DIR NORMALIZE)
+  cmake_path(IS_PREFIX RELEASE_DIR "${BUILT_DIR}" NORMALIZE built_inside)
+  if(built_inside)
+    message(FATAL_ERROR "the builds to package, ${BUILT_DIR}, are inside ${RELEASE_DIR}, which is emptied first")
+  endif()
+endif()
 file(REMOVE_RECURSE "${RELEASE_DIR}")
 file(MAKE_DIRECTORY "${dist}")
 
-# build(<name> <preset>): the release build of a preset, without tests.
+# build(<name> <preset>): the release build of a preset, without tests, in
+# RELEASE_DIR/<name>; with BUILT_DIR, the build of it already there. Either
+# way tree_<name> names the folder.
 function(build name preset)
+  if(DEFINED BUILT_DIR)
+    if(name STREQUAL "native")
+      set(tree "${BUILT_DIR}")
+    else()
+      set(tree "${BUILT_DIR}/platforms/${preset}")
+    endif()
+    if(NOT EXISTS "${tree}/CPackConfig.cmake")
+      message(FATAL_ERROR "${tree} holds no build of ${preset}")
+    endif()
+    message(STATUS "Taking the build of ${preset} in ${tree}")
+    set(tree_${name} "${tree}" PARENT_SCOPE)
+    return()
+  endif()
   message(STATUS "Building ${preset} in ${RELEASE_DIR}/${name}")
   execute_process(COMMAND ${CMAKE_COMMAND} --preset ${preset} -B "${RELEASE_DIR}/${name}"
       -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DHDSTAMP_WERROR=OFF
@@ -77,11 +106,12 @@ function(build name preset)
   cmake_host_system_information(RESULT cores QUERY NUMBER_OF_LOGICAL_CORES)
   execute_process(COMMAND ${CMAKE_COMMAND} --build "${RELEASE_DIR}/${name}" --parallel ${cores}
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  set(tree_${name} "${RELEASE_DIR}/${name}" PARENT_SCOPE)
 endfunction()
 
 function(debian_package name)
   execute_process(COMMAND ${CMAKE_CPACK_COMMAND} -G DEB
-      --config "${RELEASE_DIR}/${name}/CPackConfig.cmake" -B "${RELEASE_DIR}/${name}/package"
+      --config "${tree_${name}}/CPackConfig.cmake" -B "${RELEASE_DIR}/${name}/package"
     OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
   file(GLOB deb "${RELEASE_DIR}/${name}/package/*.deb")
   file(COPY ${deb} DESTINATION "${dist}")
@@ -91,7 +121,7 @@ build(native default)
 message(STATUS "Shipping the default deb")
 debian_package(native)
 
-file(STRINGS "${RELEASE_DIR}/native/CMakeCache.txt" version_line
+file(STRINGS "${tree_native}/CMakeCache.txt" version_line
   REGEX "^CMAKE_PROJECT_VERSION:STATIC=" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[^=]*=" "" version "${version_line}")
 
@@ -104,7 +134,7 @@ function(windows_zip build)
   set(stage "${RELEASE_DIR}/${build}/zip/${name}")
   file(REMOVE_RECURSE "${stage}")
   file(MAKE_DIRECTORY "${stage}")
-  file(COPY_FILE "${RELEASE_DIR}/${build}/decoder/hdstamp.exe" "${stage}/hdstamp.exe")
+  file(COPY_FILE "${tree_${build}}/decoder/hdstamp.exe" "${stage}/hdstamp.exe")
   file(COPY_FILE "${source}/LICENSE" "${stage}/LICENSE.txt")
   set(VERSION "${version}")
   configure_file("${source}/packaging/windows-readme.txt" "${stage}/README.txt" @ONLY)
@@ -131,7 +161,7 @@ hdstamp_platforms(platforms)
 foreach(platform IN LISTS platforms)
   set(build "platform-${platform}")
   build(${build} ${platform})
-  include("${RELEASE_DIR}/${build}/hdstamp-platform.cmake")
+  include("${tree_${build}}/hdstamp-platform.cmake")
   foreach(kind IN LISTS PLATFORM_SHIPS)
     message(STATUS "Shipping the ${platform} ${kind}")
     if(kind STREQUAL "deb")
