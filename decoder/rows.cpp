@@ -37,7 +37,7 @@ namespace {
 
 // A row found whole in text [at, end): where its line end stands, or null
 // where the text ends first or the row is longer than most bytes; and where
-// its cell number wanted stands (wanted_cell, its count not yet capped).
+// its cell number wanted stands.
 struct whole_row {
     const char* line_end;
     wanted_cell cell;
@@ -66,14 +66,14 @@ whole_row find_whole_row(const row_bytes& bytes, const char* at, const char* end
                          std::size_t wanted) noexcept
 {
     const char* const limit = static_cast<std::size_t>(end - at) > most ? at + most + 1 : end;
-    wanted_cell cell{bytes.known(), 1, 0, 0};
-    std::size_t cell_begin = 0;
+    cell_finder cell(wanted);
+    cell.begin(bytes.known());
     bool cell_begins = true;
     for (const char* p = at; p < limit; ++p) {
         if (cell_begins && *p == '"') {
             p = closing_quote(p, limit);
             if (p == nullptr) {
-                return {nullptr, cell}; // not whole here
+                return {nullptr, {}}; // not whole here
             }
             cell_begins = false;
             continue;
@@ -83,24 +83,14 @@ whole_row find_whole_row(const row_bytes& bytes, const char* at, const char* end
         if (kind == row_bytes::line_end) {
             auto size = static_cast<std::size_t>(p - at);
             size -= size > 0 && at[size - 1] == '\r' ? 1 : 0;
-            if (cell.count == wanted) {
-                cell.begin = cell_begin;
-                cell.end = size;
-            }
-            return {p, cell};
+            return {p, cell.ended(size)};
         }
         if (kind == row_bytes::separator) {
-            const auto here = static_cast<std::size_t>(p - at);
-            if (cell.count == wanted) {
-                cell.begin = cell_begin;
-                cell.end = here;
-            }
-            ++cell.count;
-            cell_begin = here + 1;
+            cell.separator_at(static_cast<std::size_t>(p - at));
             cell_begins = true;
         }
     }
-    return {nullptr, cell}; // not whole here, or too long
+    return {nullptr, {}}; // not whole here, or too long
 }
 
 } // namespace
@@ -140,6 +130,134 @@ text_flaw flaw_marks::take(std::size_t at, const kept& marks) noexcept
     return marks.odd && at == marks.odd_at ? text_flaw::odd_last_byte : text_flaw::lone_surrogate;
 }
 
+void row_builder::begin(bool known, std::size_t wanted) noexcept
+{
+    if (!begun_) {
+        begun_ = true;
+        cell_ = cell_finder(wanted);
+        cell_.begin(known);
+    }
+}
+
+void row_builder::mark(text_flaw flaw) noexcept
+{
+    // A row past the most it may hold is read past: its flaws mark nothing.
+    if (!overlong_ && size_ <= most_) {
+        marks_.mark(size_, flaw);
+    }
+}
+
+const char* row_builder::take_run(const char* at, const char* end, const row_bytes& bytes) noexcept
+{
+    const std::size_t room = most_ - size_;
+    const auto left = static_cast<std::size_t>(end - at);
+    const char* const stop = at + (left < room ? left : room);
+    const char* run = at;
+    char* const row = row_;
+    std::size_t kept = size_;
+    if (quoted_) {
+        for (char c = 0; run < stop && (c = *run) != '"' && c != '\n'; ++run) {
+            row[kept++] = c;
+        }
+    } else {
+        // One look at a table per byte: a line end, a quote, or a
+        // separator (the row's, or any where none is chosen yet).
+        for (; run < stop; ++run) {
+            const char c = *run;
+            const row_bytes::kind kind = bytes.of(c);
+            if (kind == row_bytes::line_end || kind == row_bytes::quote) {
+                break;
+            }
+            if (kind == row_bytes::separator) {
+                cell_.separator_at(kept);
+            }
+            row[kept++] = c;
+        }
+    }
+    size_ = kept;
+    return run;
+}
+
+row_builder::step row_builder::take(char c, const row_bytes& bytes) noexcept
+{
+    if (overlong_) {
+        if (c == '\n') {
+            clear();
+            overlong_ = false;
+            return step::past;
+        }
+        return step::more;
+    }
+    if (quoted_ && quote_ending_) {
+        quote_ending_ = false;
+        quoted_ = c == '"'; // "" is one quote; any other byte, its end
+    } else if (quoted_ && c == '"') {
+        quote_ending_ = true;
+    }
+    if (quoted_) {
+        row_[size_++] = c;
+        return size_ > most_ ? step::unclosed : step::more;
+    }
+    if (c == '\n') {
+        return step::ended;
+    }
+    // A quote opens a quoted cell where a cell begins: at the start of the
+    // row or after a separator.
+    const bool cell_begins = size_ == 0 || bytes.separates(row_[size_ - 1]);
+    if (bytes.separates(c)) {
+        cell_.separator_at(size_);
+    }
+    row_[size_++] = c;
+    if (size_ > most_) {
+        overlong_ = true;
+        return step::overlong;
+    }
+    if (c == '"' && cell_begins) {
+        quoted_ = true;
+        quote_at_ = size_ - 1;
+    }
+    return step::more;
+}
+
+void row_builder::clear() noexcept
+{
+    marks_.forget(size_);
+    size_ = 0;
+    begun_ = false;
+}
+
+row_builder::again row_builder::give_up_quote(char* replay) noexcept
+{
+    const std::size_t size = size_;
+    const std::size_t line_end = row().find('\n', quote_at_);
+    size_ = 0;
+    begun_ = false;
+    quoted_ = false;
+    quote_ending_ = false;
+    if (line_end == std::string_view::npos) {
+        // The rest of the line that opened it is still to come: read past.
+        marks_.forget(size);
+        begun_ = true;
+        overlong_ = true;
+        return {0, 0, {false, false, 0}};
+    }
+    std::copy(row_ + line_end + 1, row_ + size, replay);
+    const flaw_marks::kept marks = marks_.keep();
+    marks_.forget(line_end);
+    return {line_end + 1, size, marks};
+}
+
+bool row_builder::finish() noexcept
+{
+    quoted_ = false;
+    quote_ending_ = false;
+    if (begun_ && overlong_) {
+        overlong_ = false;
+        begun_ = false;
+    }
+    return begun_;
+}
+
 void row_reader::text(const char* at, std::size_t size) noexcept
 {
     const char* const end = at + size;
@@ -147,13 +265,13 @@ void row_reader::text(const char* at, std::size_t size) noexcept
         // Rows that lie whole in the text are read where they stand; the
         // one that goes on past it is put together a byte at a time, the
         // bytes up to the next quote or line end in whole runs.
-        if (!begun_) {
+        if (!builder_.begun()) {
             at = take_whole_rows(at, end);
             if (at == end) {
                 break;
             }
         }
-        const char* const run = begun_ && !overlong_ && !quote_ending_ ? take_run(at, end) : at;
+        const char* const run = builder_.runs() ? builder_.take_run(at, end, bytes_) : at;
         if (run != at) {
             at = run;
         } else {
@@ -182,134 +300,36 @@ const char* row_reader::take_whole_rows(const char* at, const char* end) noexcep
 
 void row_reader::flaw(text_flaw flaw) noexcept
 {
-    begin_row();
+    builder_.begin(bytes_.known(), wanted_);
     flaw_ = flaw_ == text_flaw::none ? flaw : flaw_;
-    // A row past the most it may hold is read past: its flaws mark nothing.
-    if (!overlong_ && size_ <= most_) {
-        marks_.mark(size_, flaw);
-    }
-}
-
-void row_reader::begin_row() noexcept
-{
-    if (!begun_) {
-        begun_ = true;
-        cell_ = {bytes_.known(), 1, 0, 0};
-        cell_begin_ = 0;
-    }
-}
-
-const char* row_reader::take_run(const char* at, const char* end) noexcept
-{
-    const std::size_t room = most_ - size_;
-    const auto left = static_cast<std::size_t>(end - at);
-    const char* const stop = at + (left < room ? left : room);
-    const char* run = at;
-    char* const row = row_;
-    std::size_t kept = size_;
-    if (quoted_) {
-        for (char c = 0; run < stop && (c = *run) != '"' && c != '\n'; ++run) {
-            row[kept++] = c;
-        }
-    } else {
-        // One look at a table per byte: a line end, a quote, or a
-        // separator (the row's, or any where none is chosen yet).
-        for (; run < stop; ++run) {
-            const char c = *run;
-            const row_bytes::kind kind = bytes_.of(c);
-            if (kind == row_bytes::line_end || kind == row_bytes::quote) {
-                break;
-            }
-            if (kind == row_bytes::separator) {
-                end_cell(kept);
-            }
-            row[kept++] = c;
-        }
-    }
-    size_ = kept;
-    return run;
+    builder_.mark(flaw);
 }
 
 void row_reader::take(char c) noexcept
 {
-    begin_row();
-    if (overlong_) {
-        // Given already: read past up to its line end.
-        if (c == '\n') {
-            begun_ = false;
-            overlong_ = false;
-            marks_.forget(size_);
-            size_ = 0;
-            flaw_ = text_flaw::none;
-        }
-        return;
-    }
-    if (quoted_ && quote_ending_) {
-        quote_ending_ = false;
-        quoted_ = c == '"'; // "" is one quote; any other byte, its end
-    } else if (quoted_ && c == '"') {
-        quote_ending_ = true;
-    }
-    if (quoted_) {
-        row_[size_++] = c;
-        if (size_ > most_) {
-            give_up_quote();
-        }
-        return;
-    }
-    take_outside(c);
-}
-
-void row_reader::take_outside(char c) noexcept
-{
-    if (c == '\n') {
+    builder_.begin(bytes_.known(), wanted_);
+    switch (builder_.take(c, bytes_)) {
+    case row_builder::step::more:
+        break;
+    case row_builder::step::ended:
         end_row();
-        return;
+        break;
+    case row_builder::step::overlong:
+        give(builder_.row(), builder_.cell(builder_.row().size()), true, false);
+        break;
+    case row_builder::step::unclosed:
+        give_up_quote();
+        break;
+    case row_builder::step::past:
+        flaw_ = text_flaw::none;
+        break;
     }
-    // A quote opens a quoted cell where a cell begins: at the start of the
-    // row or after a separator.
-    const bool cell_begins = size_ == 0 || bytes_.separates(row_[size_ - 1]);
-    if (bytes_.separates(c)) {
-        end_cell(size_);
-    }
-    row_[size_++] = c;
-    if (size_ > most_) {
-        give({row_, size_}, cell_of(size_), true, false);
-        overlong_ = true;
-        return;
-    }
-    if (c == '"' && cell_begins) {
-        quoted_ = true;
-        quote_at_ = size_ - 1;
-    }
-}
-
-void row_reader::end_cell(std::size_t at) noexcept
-{
-    if (cell_.count == wanted_) {
-        cell_.begin = cell_begin_;
-        cell_.end = at;
-    }
-    ++cell_.count;
-    cell_begin_ = at + 1;
-}
-
-// The wanted cell of the row put together in row_, of size bytes.
-wanted_cell row_reader::cell_of(std::size_t size) const noexcept
-{
-    wanted_cell cell = cell_;
-    if (cell.count == wanted_) {
-        cell.begin = cell_begin_;
-        cell.end = size;
-    }
-    return cell;
 }
 
 // Hands a row on, numbered.
 void row_reader::give(std::string_view row, wanted_cell cell, bool overlong, bool unclosed) noexcept
 {
     ++rows_;
-    cell.count = cell.count < wanted_ ? cell.count : wanted_;
     const text_flaw flaw = flaw_;
     flaw_ = text_flaw::none;
     sink_.take({row, rows_, flaw, overlong, unclosed, bytes_.chosen(), cell});
@@ -317,73 +337,48 @@ void row_reader::give(std::string_view row, wanted_cell cell, bool overlong, boo
 
 void row_reader::end_row() noexcept
 {
-    std::size_t size = size_;
-    if (size > 0 && row_[size - 1] == '\r') {
-        --size;
+    std::string_view row = builder_.row();
+    if (!row.empty() && row.back() == '\r') {
+        row.remove_suffix(1);
     }
-    bytes_.choose({row_, size});
-    marks_.forget(size_);
-    size_ = 0;
-    begun_ = false;
-    give({row_, size}, cell_of(size), false, false);
+    bytes_.choose(row);
+    const wanted_cell cell = builder_.cell(row.size());
+    builder_.clear();
+    give(row, cell, false, false);
 }
 
-// The quoted cell that opened at quote_at_ is never closed: its row is
-// given as unclosed, and what came after the line that opened it is read
+// The quoted cell that opened the row is never closed: its row is given as
+// unclosed, and what came after the line that opened the quote is read
 // again, the quote now a plain character.
 void row_reader::give_up_quote() noexcept
 {
-    const std::string_view row(row_, size_);
-    const std::size_t line_end = row.find('\n', quote_at_);
-    const std::size_t size = size_;
-    give({}, cell_of(size), false, true);
-    size_ = 0;
-    begun_ = false;
-    quoted_ = false;
-    quote_ending_ = false;
-    if (line_end == std::string_view::npos) {
-        // The rest of the line that opened it is still to come: read past.
-        marks_.forget(size);
-        begun_ = true;
-        overlong_ = true;
-        return;
-    }
-    std::copy(row_ + line_end + 1, row_ + size, replay_);
-    const flaw_marks::kept marks = marks_.keep();
-    marks_.forget(line_end);
-    replay(line_end + 1, size, marks);
+    give({}, builder_.cell(builder_.row().size()), false, true);
+    replay(builder_.give_up_quote(replay_));
 }
 
-void row_reader::replay(std::size_t from, std::size_t to, const flaw_marks::kept& marks) noexcept
+void row_reader::replay(const row_builder::again& again) noexcept
 {
     // Fewer bytes than a row may hold, so they cannot give up a quote
     // again before more text comes. The rows they give mark and forget
     // places below the one being looked at.
-    std::size_t given = from;
-    for (std::size_t at = from; at <= to && marks.marked; ++at) {
-        const text_flaw flaw_here = marks_.take(at, marks);
+    std::size_t given = again.from;
+    for (std::size_t at = again.from; at <= again.to && again.marks.marked; ++at) {
+        const text_flaw flaw_here = builder_.flaw_again(at, again.marks);
         if (flaw_here != text_flaw::none) {
-            text(replay_ + (given - from), at - given);
+            text(replay_ + (given - again.from), at - given);
             given = at;
             flaw(flaw_here);
         }
     }
-    text(replay_ + (given - from), to - given);
+    text(replay_ + (given - again.from), again.to - given);
 }
 
 void row_reader::finish() noexcept
 {
-    while (quoted_ && !quote_ending_) {
+    while (builder_.quote_open()) {
         give_up_quote();
     }
-    quoted_ = false;
-    quote_ending_ = false;
-    if (begun_) {
-        if (overlong_) {
-            overlong_ = false;
-            begun_ = false;
-            return;
-        }
+    if (builder_.finish()) {
         end_row();
     }
 }

@@ -47,6 +47,48 @@ private:
     unsigned char kinds_[256] = {};
 };
 
+// Where the cell wanted of a row (from 1; 0 for none) stands, found as the
+// row's separators outside quotes come, at places counted from the row's
+// start.
+class cell_finder {
+public:
+    explicit cell_finder(std::size_t wanted) noexcept : wanted_(wanted) {}
+
+    // A row begins, read with its separator known or not.
+    void begin(bool known) noexcept
+    {
+        cell_ = {known, 1, 0, 0};
+        begin_ = 0;
+    }
+    // A separator stands at place at: a cell ends there.
+    void separator_at(std::size_t at) noexcept
+    {
+        if (cell_.count == wanted_) {
+            cell_.begin = begin_;
+            cell_.end = at;
+        }
+        ++cell_.count;
+        begin_ = at + 1;
+    }
+    // The wanted cell, the row having ended at place size; its cells
+    // counted up to the wanted one at most.
+    [[nodiscard]] wanted_cell ended(std::size_t size) const noexcept
+    {
+        wanted_cell cell = cell_;
+        if (cell.count == wanted_) {
+            cell.begin = begin_;
+            cell.end = size;
+        }
+        cell.count = cell.count < wanted_ ? cell.count : wanted_;
+        return cell;
+    }
+
+private:
+    std::size_t wanted_;
+    wanted_cell cell_ = {};
+    std::size_t begin_ = 0; // where the row's last cell begins
+};
+
 // The room row_reader needs for where the flaws of a row of most bytes
 // stand.
 constexpr std::size_t flaw_room(std::size_t most) noexcept
@@ -85,6 +127,84 @@ private:
     std::size_t odd_at_ = 0;
 };
 
+// A row put together a byte at a time in the caller's room, where it spans
+// pieces of text (row_reader): its bytes up to most + 1 of them, whether a
+// quoted cell is open in it, where its wanted cell stands and where its
+// flaws stand. An overlong row is read past up to its line end.
+class row_builder {
+public:
+    // What a byte taken did.
+    enum class step {
+        more,     // the row goes on
+        ended,    // a line end outside quotes: the row is row()
+        overlong, // the row passed most bytes: row() is its first most + 1
+        unclosed, // a quoted cell passed most bytes: give_up_quote()
+        past,     // the line end of a row read past: nothing is begun
+    };
+    // What follows the line that opened a quote given up, to be read again:
+    // places [from, to) of the row, copied to the start of a room, with
+    // where its flaws stood.
+    struct again {
+        std::size_t from;
+        std::size_t to;
+        flaw_marks::kept marks;
+    };
+
+    // row: room for most + 1 bytes; flaws: the flaw_room(most) bytes of
+    // flaw_marks, all 0.
+    row_builder(char* row, unsigned char* flaws, std::size_t most) noexcept
+        : row_(row), marks_(flaws, most), most_(most)
+    {
+    }
+
+    [[nodiscard]] bool begun() const noexcept { return begun_; }
+    // Whether bytes may be taken as a run: no byte waits on the one after.
+    [[nodiscard]] bool runs() const noexcept { return begun_ && !overlong_ && !quote_ending_; }
+    // Whether a quoted cell is open, its closing quote not yet come.
+    [[nodiscard]] bool quote_open() const noexcept { return quoted_ && !quote_ending_; }
+    [[nodiscard]] std::string_view row() const noexcept { return {row_, size_}; }
+    // The wanted cell, the row ending at place size.
+    [[nodiscard]] wanted_cell cell(std::size_t size) const noexcept { return cell_.ended(size); }
+
+    // Begins a row, where none is begun, to be read with its separator
+    // known or not, its cell wanted (from 1; 0 for none).
+    void begin(bool known, std::size_t wanted) noexcept;
+    // A flaw of the text stands before the next byte.
+    void mark(text_flaw flaw) noexcept;
+    // Takes the bytes from at that change nothing (up to a quote or a line
+    // end, or the most a row holds), as one run; returns where it stopped.
+    const char* take_run(const char* at, const char* end, const row_bytes& bytes) noexcept;
+    step take(char c, const row_bytes& bytes) noexcept;
+    // Forgets the row that ended.
+    void clear() noexcept;
+    // Gives up the open quote: the row is forgotten, and what followed the
+    // line that opened the quote is copied to replay (room for most + 1
+    // bytes); where that line has not ended yet, the rest of it is read
+    // past.
+    again give_up_quote(char* replay) noexcept;
+    // The flaw that stood before place at of what is read again, or
+    // text_flaw::none.
+    text_flaw flaw_again(std::size_t at, const flaw_marks::kept& marks) noexcept
+    {
+        return marks_.take(at, marks);
+    }
+    // The end of the text: whether a row is left to end there (a quote
+    // still open was given up first).
+    bool finish() noexcept;
+
+private:
+    char* row_;
+    flaw_marks marks_;
+    std::size_t most_;
+    std::size_t size_ = 0;      // kept (at most most_ + 1)
+    bool begun_ = false;        // something of the row has come
+    bool quoted_ = false;       // inside a quoted cell
+    bool quote_ending_ = false; // a '"' inside it: its end or half of ""
+    bool overlong_ = false;     // given as overlong already: read past
+    std::size_t quote_at_ = 0;  // where the open quote stands in row_
+    cell_finder cell_{0};
+};
+
 // A sheet's rows from its text as it comes: rows end at a line end (LF or
 // CR LF) outside double quotes, and are numbered from 1 as a spreadsheet
 // numbers them, blank ones too. A '"' opens a quoted cell where a cell
@@ -94,14 +214,14 @@ private:
 // the line after the one that opened the quote, which is then a plain
 // character: nothing is lost, nor any flaw of the text in what is read
 // again. Rows that lie whole in a piece of text are handed on where they
-// stand; one that spans pieces is put together in row.
+// stand; one that spans pieces is put together in row (row_builder).
 class row_reader final : public record_reader {
 public:
     // row and replay each have room for most + 1 bytes; flaws for the
     // flaw_room(most) bytes of flaw_marks, all 0.
     row_reader(record_sink& sink, char* row, char* replay, unsigned char* flaws,
                std::size_t most) noexcept
-        : sink_(sink), row_(row), replay_(replay), marks_(flaws, most), most_(most)
+        : sink_(sink), replay_(replay), builder_(row, flaws, most), most_(most)
     {
     }
 
@@ -114,39 +234,22 @@ public:
 
 private:
     const char* take_whole_rows(const char* at, const char* end) noexcept;
-    // Takes the bytes from at that change nothing (up to a quote or a
-    // line end), as one run; returns where it stopped.
-    const char* take_run(const char* at, const char* end) noexcept;
     void take(char c) noexcept;
-    void take_outside(char c) noexcept;
-    void begin_row() noexcept;
     void end_row() noexcept;
     void give_up_quote() noexcept;
-    // Gives what follows the line that opened an unclosed quote, row_[from,
-    // to), again, from replay_, with each flaw where it stood.
-    void replay(std::size_t from, std::size_t to, const flaw_marks::kept& marks) noexcept;
-    // A separator outside quotes is at row_[at]: a cell ends there.
-    void end_cell(std::size_t at) noexcept;
-    [[nodiscard]] wanted_cell cell_of(std::size_t size) const noexcept;
+    // Reads what followed the line that opened an unclosed quote again,
+    // from replay_, with each flaw where it stood.
+    void replay(const row_builder::again& again) noexcept;
     void give(std::string_view row, wanted_cell cell, bool overlong, bool unclosed) noexcept;
 
     record_sink& sink_;
-    char* row_;
     char* replay_;
-    flaw_marks marks_;
+    row_builder builder_;
     row_bytes bytes_;
     std::size_t most_;
-    std::size_t size_ = 0;             // of the row, kept (at most most_ + 1)
-    bool begun_ = false;               // something of the row has come
-    bool quoted_ = false;              // inside a quoted cell
-    bool quote_ending_ = false;        // a '"' inside it: its end or half of ""
-    bool overlong_ = false;            // given as overlong already: read past
-    std::size_t quote_at_ = 0;         // where the open quote stands in row_
     unsigned long long rows_ = 0;      // given so far
     text_flaw flaw_ = text_flaw::none; // the row's first
     std::size_t wanted_ = 0;           // the cell to find, from 1
-    wanted_cell cell_ = {};            // of the row being read
-    std::size_t cell_begin_ = 0;       // where the row's last cell begins
 };
 
 } // namespace hdstamp
