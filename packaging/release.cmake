@@ -9,10 +9,11 @@
 # reproducibility check (checks/ship/reproducible.cmake) compares where
 # the tree has changes, so that the tests pass before a commit.
 #
-# With -DBUILT_DIR=<folder> it builds nothing: it packages the builds
-# already there, the machine's own in <folder> and each platform's in
-# <folder>/platforms/<name>, as the README's test command leaves them
-# (their tests and warnings as errors change no byte of the program). This
+# With -DBUILT_DIR=<folder> it configures no build of its own: it packages
+# the builds already there, the machine's own in <folder> and each
+# platform's in <folder>/platforms/<name>, as the README's test command
+# leaves them (their tests and warnings as errors change no byte of the
+# program; cpack brings a tree up to date first, as it always does). This
 # is the reproducibility check's second build, made by other commands in
 # another folder at another time.
 #
@@ -74,10 +75,17 @@ set(ENV{SOURCE_DATE_EPOCH} "${epoch}")
 
 if(DEFINED BUILT_DIR)
   cmake_path(ABSOLUTE_PATH BUILT_DIR NORMALIZE)
-  cmake_path(IS_PREFIX RELEASE_DIR "${BUILT_DIR}" NORMALIZE built_inside)
-  if(built_inside)
-    message(FATAL_ERROR "the builds to package, ${BUILT_DIR}, are inside ${RELEASE_DIR}, which is emptied first")
-  endif()
+  hdstamp_platforms(platforms)
+  set(trees "${BUILT_DIR}")
+  foreach(built_platform IN LISTS platforms)
+    list(APPEND trees "${BUILT_DIR}/platforms/${built_platform}")
+  endforeach()
+  foreach(tree IN LISTS trees)
+    cmake_path(IS_PREFIX RELEASE_DIR "${tree}" NORMALIZE built_inside)
+    if(built_inside)
+      message(FATAL_ERROR "the build to package, ${tree}, is inside ${RELEASE_DIR}, which is emptied first")
+    endif()
+  endforeach()
 endif()
 file(REMOVE_RECURSE "${RELEASE_DIR}")
 file(MAKE_DIRECTORY "${dist}")
@@ -125,8 +133,8 @@ file(STRINGS "${tree_native}/CMakeCache.txt" version_line
   REGEX "^CMAKE_PROJECT_VERSION:STATIC=" LIMIT_COUNT 1)
 string(REGEX REPLACE "^[^=]*=" "" version "${version_line}")
 
-# windows_zip(<build>): the program of the release build folder <build>
-# (its platform described by PLATFORM_ARCHIVE_NAME), its licence and a readme in
+# windows_zip(<build>): the program of the build <build> (tree_<build>,
+# its platform described by PLATFORM_ARCHIVE_NAME), its licence and a readme in
 # a zip with fixed modes and times, no extra fields (uid, access times),
 # and DOS times in UTC, so that it is the same wherever it is made.
 function(windows_zip build)

@@ -1,10 +1,14 @@
 # The release command gives the same bytes however it is made. STEP=release
 # makes the release afresh in WORK_DIR/release under umask 077; STEP=compare
-# then has the same command package the builds the tests already made (this
-# build tree and its platforms' trees, built with their tests, warnings as
-# errors and the default umask, in another folder at another time) into
+# then has the same command package the builds already made (this build
+# tree, and its platforms' trees that its tests built, as this tree
+# configured them: with their tests, warnings as errors where it has them,
+# under the user's umask, in another folder at another time) into
 # WORK_DIR/built, and requires the same SHA256SUMS: neither the folder, the
-# time, the umask nor the tests' options reaches an artifact. In a checkout
+# time, the umask nor the tests' options reaches an artifact. Where this
+# tree is configured unlike the release (another compiler, flags or
+# linking), the comparison would prove nothing: it says so, and CTest
+# counts the test as skipped. In a checkout
 # with nothing left to commit (CI's) it is the release itself; where the
 # tree has changes, which the release refuses, it is the same command's
 # build of the working tree as it is (packaging/release.cmake,
@@ -32,6 +36,24 @@ if(STEP STREQUAL "release")
 elseif(NOT STEP STREQUAL "compare")
   message(FATAL_ERROR "STEP is release or compare, not '${STEP}'")
 endif()
+
+# The settings of a tree that reach the program's bytes.
+set(settings CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE
+  CMAKE_EXE_LINKER_FLAGS CMAKE_EXE_LINKER_FLAGS_RELEASE CMAKE_TOOLCHAIN_FILE HDSTAMP_STATIC)
+foreach(setting IN LISTS settings)
+  foreach(tree IN ITEMS "${WORK_DIR}/release/native" "${BUILD_DIR}")
+    file(STRINGS "${tree}/CMakeCache.txt" line REGEX "^${setting}:[A-Z]+=" LIMIT_COUNT 1)
+    string(REGEX REPLACE "^[^=]*=" "" value "${line}")
+    list(APPEND values_${setting} "[${value}]")
+  endforeach()
+  list(GET values_${setting} 0 fresh)
+  list(GET values_${setting} 1 ours)
+  if(NOT fresh STREQUAL ours)
+    message("${BUILD_DIR} is configured unlike the release (${setting} ${ours}, the release's "
+      "${fresh}): its packages are not compared")
+    return()
+  endif()
+endforeach()
 
 execute_process(COMMAND ${CMAKE_COMMAND} "-DRELEASE_DIR=${WORK_DIR}/built"
     "-DBUILT_DIR=${BUILD_DIR}" ${tree} -P "${release_command}"
