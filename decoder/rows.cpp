@@ -347,9 +347,9 @@ void row_reader::end_row() noexcept
     give(row, cell, false, false);
 }
 
-// The quoted cell that opened the row is never closed: its row is given as
-// unclosed, and what came after the line that opened the quote is read
-// again, the quote now a plain character.
+// A quoted cell of the row is never closed: its row is given as unclosed,
+// and what came after the line that opened the quote is read again, the
+// quote now a plain character.
 void row_reader::give_up_quote() noexcept
 {
     give({}, builder_.cell(builder_.row().size()), false, true);

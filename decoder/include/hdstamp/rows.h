@@ -136,7 +136,7 @@ public:
     // What a byte taken did.
     enum class step {
         more,     // the row goes on
-        ended,    // a line end outside quotes: the row is row()
+        ended,    // a line end outside quotes: the row is row(), CR and all
         overlong, // the row passed most bytes: row() is its first most + 1
         unclosed, // a quoted cell passed most bytes: give_up_quote()
         past,     // the line end of a row read past: nothing is begun
@@ -171,8 +171,9 @@ public:
     void begin(bool known, std::size_t wanted) noexcept;
     // A flaw of the text stands before the next byte.
     void mark(text_flaw flaw) noexcept;
-    // Takes the bytes from at that change nothing (up to a quote or a line
-    // end, or the most a row holds), as one run; returns where it stopped.
+    // Takes the bytes from at that change no state but the wanted cell's
+    // (up to a quote or a line end, or the most a row holds), as one run;
+    // returns where it stopped.
     const char* take_run(const char* at, const char* end, const row_bytes& bytes) noexcept;
     step take(char c, const row_bytes& bytes) noexcept;
     // Forgets the row that ended.
@@ -188,8 +189,9 @@ public:
     {
         return marks_.take(at, marks);
     }
-    // The end of the text: whether a row is left to end there (a quote
-    // still open was given up first).
+    // The end of the text, once every open quote is given up: whether a
+    // row is left to end there. A quote still open is dropped, and the row
+    // ends as if it had closed.
     bool finish() noexcept;
 
 private:
@@ -229,7 +231,8 @@ public:
     void flaw(text_flaw flaw) noexcept override;
     void finish() noexcept override;
 
-    // The cell of each row to find as it is read (from 1; 0 for none).
+    // The cell of each row to find as it is read (from 1; 0 for none),
+    // from the next row that begins.
     void want(std::size_t column) noexcept { wanted_ = column; }
 
 private:
