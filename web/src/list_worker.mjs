@@ -75,6 +75,15 @@ function refusalsAnswer(program, list, { lostZeros, column }, { onRead }) {
   return { bytes: runOver(program, modeOptions('--list', lostZeros, column), list, { onRead, onChunk: dropped }).errBytes };
 }
 
+// A first run over a list in this worker, on two codes, as it starts: the
+// script's calls that run the program are compiled here, and the program's
+// code for a list, so that the first list's answer does not wait for them.
+function warmUp(program) {
+  const list = { bytes: encoder.encode('05062\n9853\n') };
+  headerOf(program, list);
+  runOver(program, ['--table'], list, { onRead() {}, onChunk() {} });
+}
+
 const buffersOf = (answer) => [answer?.bytes, answer?.table?.bytes].filter((b) => b !== undefined).map((b) => b.buffer);
 
 // In the worker: each message a run over the list it holds (or the new
@@ -100,6 +109,7 @@ export function serveAsWorker() {
   self.onmessage = ({ data }) => {
     if (data.program) {
       program = data.program;
+      warmUp(program);
       return;
     }
     queue = queue.then(() => answer(data)).then(
