@@ -7,12 +7,12 @@
 # WORK_DIR/built, and requires the same SHA256SUMS: neither the folder, the
 # time, the umask nor the tests' options reaches an artifact. Where this
 # tree is configured unlike the release (another compiler, flags or
-# linking), the comparison would prove nothing: it says so, and CTest
-# counts the test as skipped. In a checkout
-# with nothing left to commit (CI's) it is the release itself; where the
-# tree has changes, which the release refuses, it is the same command's
-# build of the working tree as it is (packaging/release.cmake,
-# WORKING_TREE), so that a change can be tested before it is committed.
+# linking), the comparison would prove nothing: it says so, and CTest counts
+# the test as skipped. In a checkout with nothing left to commit (CI's) it
+# is the release itself; where the tree has changes, which the release
+# refuses, it is the same command's build of the working tree as it is
+# (packaging/release.cmake, WORKING_TREE), so that a change can be tested
+# before it is committed.
 #   cmake -DSTEP=release|compare -DGIT=<git> -DSOURCE_DIR=<root>
 #         -DBUILD_DIR=<this build tree> -DWORK_DIR=<folder> -DSH=<sh>
 #         -P reproducible.cmake
@@ -41,8 +41,8 @@ endif()
 set(settings CMAKE_BUILD_TYPE CMAKE_CXX_COMPILER CMAKE_CXX_FLAGS CMAKE_CXX_FLAGS_RELEASE
   CMAKE_EXE_LINKER_FLAGS CMAKE_EXE_LINKER_FLAGS_RELEASE CMAKE_TOOLCHAIN_FILE HDSTAMP_STATIC)
 foreach(setting IN LISTS settings)
-  foreach(tree IN ITEMS "${WORK_DIR}/release/native" "${BUILD_DIR}")
-    file(STRINGS "${tree}/CMakeCache.txt" line REGEX "^${setting}:[A-Z]+=" LIMIT_COUNT 1)
+  foreach(cache_dir IN ITEMS "${WORK_DIR}/release/native" "${BUILD_DIR}")
+    file(STRINGS "${cache_dir}/CMakeCache.txt" line REGEX "^${setting}:[A-Z]+=" LIMIT_COUNT 1)
     string(REGEX REPLACE "^[^=]*=" "" value "${line}")
     list(APPEND values_${setting} "[${value}]")
   endforeach()
