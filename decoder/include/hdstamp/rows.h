@@ -142,8 +142,8 @@ public:
         past,     // the line end of a row read past: nothing is begun
     };
     // What follows the line that opened a quote given up, to be read again:
-    // places [from, to) of the row, copied to the start of a room, with
-    // where its flaws stood.
+    // places [from, to) of the row, copied to the start of replay (see
+    // give_up_quote), with where its flaws stood.
     struct again {
         std::size_t from;
         std::size_t to;
@@ -189,9 +189,9 @@ public:
     {
         return marks_.take(at, marks);
     }
-    // The end of the text, once every open quote is given up: whether a
-    // row is left to end there. A quote still open is dropped, and the row
-    // ends as if it had closed.
+    // The end of the text, once quote_open() is false (each quote never
+    // closed given up): whether a row is left to end there. A '"' that was
+    // the text's last byte closes its quote.
     bool finish() noexcept;
 
 private:
