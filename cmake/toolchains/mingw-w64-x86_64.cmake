@@ -45,12 +45,11 @@ set(HDSTAMP_ALLOWED_LIBRARIES "KERNEL32\\.dll|msvcrt\\.dll|USER32\\.dll|ADVAPI32
 # build tree (wine/, its logs in wine/logs/) and Wine's own messages out of
 # the program's standard error, Wine run with its address layout fixed
 # (util-linux's flock and setarch); a run in which Wine says that the
-# program crashed, lost its server or could not start fails with status
-# 125 and says so. Its
-# wineserver stays up between runs, with Wine's services, which a run of
-# the program itself starts (hdstamp 05062, where decoder/ builds it);
-# HDSTAMP_EMULATOR_STOP ends them all, and HDSTAMP_EMULATOR_TEST tests how
-# the runner sorts Wine's lines from the program's.
+# program crashed, lost its server or could not start fails with status 125
+# and says so. Its wineserver stays up between runs, with Wine's services,
+# which a run of the program itself starts (hdstamp 05062, where decoder/
+# builds it); HDSTAMP_EMULATOR_STOP ends them all, and HDSTAMP_EMULATOR_TEST
+# tests how the runner sorts Wine's lines from the program's.
 find_program(HDSTAMP_SH sh)
 find_program(HDSTAMP_WINE wine)
 find_program(HDSTAMP_FLOCK flock)
