@@ -21,9 +21,29 @@ function countLines(bytes) {
   return bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? count + 1 : count;
 }
 
+// Text as UTF-8. Over a pasted list of codes, Chromium's TextEncoder
+// takes two to three times as long as this loop, which copies ASCII byte
+// for byte; from the first character above ASCII on, the text is
+// TextEncoder's.
+function utf8Of(text) {
+  const bytes = new Uint8Array(text.length);
+  for (let i = 0; i < text.length; ++i) {
+    const c = text.charCodeAt(i);
+    if (c > 0x7f) {
+      const rest = encoder.encode(text.slice(i));
+      const all = new Uint8Array(i + rest.length);
+      all.set(bytes.subarray(0, i));
+      all.set(rest, i);
+      return all;
+    }
+    bytes[i] = c;
+  }
+  return bytes;
+}
+
 // The list as the worker holds it: { id, name, file, pile, bytes }.
 async function hold(list) {
-  const bytes = typeof list.data === 'string' ? encoder.encode(list.data)
+  const bytes = typeof list.data === 'string' ? utf8Of(list.data)
     : new Uint8Array(await list.data.arrayBuffer());
   return {
     id: list.id, name: list.name, file: list.file, pile: list.pile, bytes,
@@ -77,8 +97,14 @@ function refusalsAnswer(program, list, { lostZeros, column }, { onRead }) {
 
 // A first run over a list in this worker, on two codes, as it starts: the
 // script's calls that run the program are compiled here, and the program's
-// code for a list, so that the first list's answer does not wait for them.
+// code for a list, and utf8Of's loop, over texts long enough for the
+// engine to optimize it, of each of the two kinds it holds text as (one
+// byte a character where all are Latin-1, else two), so that the first
+// list's answer does not wait for them.
 function warmUp(program) {
+  const codes = '05062\r\n'.repeat(4000);
+  utf8Of(codes);
+  utf8Of(`${codes}\u20ac`);
   const list = { bytes: encoder.encode('05062\n9853\n') };
   headerOf(program, list);
   runOver(program, ['--table'], list, { onRead() {}, onChunk() {} });

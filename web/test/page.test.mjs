@@ -498,19 +498,23 @@ describe('many codes', () => {
   const mixed = '\ufeff05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\nST3500418AS\r\n'
     + 'é05062\r\n05 062\r\n\\506\r\n68011';
 
-  test('a pasted list gives what --table gives, and its files are its bytes', async () => {
-    await paste(tab, '#list', mixed);
-    await settled();
-    const bytes = Buffer.from(mixed, 'utf8');
-    const table = tableOf(bytes);
-    await assertRows(table);
-    await assertRefusals(table);
-    const list = nativeRun(['--list'], bytes);
-    assert.deepEqual(await downloaded('#download-table'), Buffer.from(table));
-    assert.deepEqual(await downloaded('#download-refusals'), list.stderr);
-    assert.equal(await tab.$eval('#list-summary', (p) => p.textContent),
-      'The list: 11 lines, 3 dates, 7 refused lines, 1 blank line.');
-  });
+  // The text is made UTF-8 in two parts where it is ASCII at first: without
+  // its byte-order mark, its first character above ASCII is halfway.
+  for (const [name, text] of [['', mixed], [', ASCII up to its middle', mixed.slice(1)]]) {
+    test(`a pasted list gives what --table gives, and its files are its bytes${name}`, async () => {
+      await paste(tab, '#list', text);
+      await settled();
+      const bytes = Buffer.from(text, 'utf8');
+      const table = tableOf(bytes);
+      await assertRows(table);
+      await assertRefusals(table);
+      const list = nativeRun(['--list'], bytes);
+      assert.deepEqual(await downloaded('#download-table'), Buffer.from(table));
+      assert.deepEqual(await downloaded('#download-refusals'), list.stderr);
+      assert.equal(await tab.$eval('#list-summary', (p) => p.textContent),
+        'The list: 11 lines, 3 dates, 7 refused lines, 1 blank line.');
+    });
+  }
 
   test('an opened file is read under its own name, UTF-16 too', async () => {
     const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-file-'));
