@@ -913,6 +913,10 @@ describe('the page keeps to itself', () => {
       return window.hdstampInjected === true;
     });
     assert.equal(ran, false);
+    // The browser reports the refusal in a task of its own, after the
+    // script that was refused.
+    await waitFor('the policy\'s report of the script it refused (securitypolicyviolation)', answerBound,
+      () => window.hdstampViolations !== undefined);
     assert.deepEqual(await tab.evaluate(() => window.hdstampViolations), ['script-src-elem']);
   });
 });
