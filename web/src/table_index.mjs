@@ -6,9 +6,10 @@
 // chunks, which stay as they came (a download is a Blob of them).
 //
 //   const table = new TableIndex();
-//   table.add(bytes)     the next chunk (a Uint8Array of whole lines),
-//                        read a few milliseconds at a time, in tasks of
-//                        their own
+//   table.add(bytes)     the next chunk (a Uint8Array of whole lines; one
+//                        that does not begin at a multiple of four in its
+//                        buffer is copied), read a few milliseconds at a
+//                        time, in tasks of their own
 //   await table.finished()  once every chunk added is read
 //   table.counts         { lines, dates, notes, blank, header, refused }
 //                        (dates counts those with a note too)
@@ -33,6 +34,26 @@ function lineEnd(bytes, start) {
   return end < 0 ? bytes.length : end;
 }
 
+// The same, four bytes at a time, words being bytes as 32-bit words
+// (bytes beginning at a multiple of four in its buffer): over the notes
+// and reasons of a table, Chromium takes about two thirds of the time
+// its own search above takes. The scan of a table ends its notes and
+// reasons so; the rows on the screen are left to the search above.
+const lineEnds = 0x0a0a0a0a;
+function lineEndIn(bytes, words, start) {
+  let at = start;
+  for (; (at & 3) !== 0 && at < bytes.length; ++at) if (bytes[at] === 10) return at;
+  let w = at >> 2;
+  for (; w < words.length; ++w) {
+    // A byte of x is 0 where one of the word is a line end; the
+    // expression is not 0 where a byte of x is.
+    const x = words[w] ^ lineEnds;
+    if (((x - 0x01010101) & ~x & 0x80808080) !== 0) break;
+  }
+  for (at = w << 2; at < bytes.length; ++at) if (bytes[at] === 10) return at;
+  return bytes.length;
+}
+
 // From at, where the first tab or line end is (or the end of bytes).
 function fieldEnd(bytes, at) {
   while (at < bytes.length && bytes[at] !== 9 && bytes[at] !== 10) ++at;
@@ -44,23 +65,23 @@ function fieldEnd(bytes, at) {
 // bytes of a note or a reason are left to the browser's own search for the
 // line end: they are most of a table's bytes.
 const ended = (end, kind) => 8 * end + kind;
-function lineAt(bytes, start) {
+function lineAt(bytes, words, start) {
   const first = fieldEnd(bytes, start);
   if (bytes[first] !== 9 || first + 1 >= bytes.length || bytes[first + 1] === 10) {
     return ended(first < bytes.length && bytes[first] === 9 ? first + 1 : first, refused);
   }
-  if (bytes[first + 1] !== 9) return datedLineAt(bytes, first + 1);
-  const end = lineEnd(bytes, first + 2);
+  if (bytes[first + 1] !== 9) return datedLineAt(bytes, words, first + 1);
+  const end = lineEndIn(bytes, words, first + 2);
   if (first === start && end === first + 2) return ended(end, blank);
   return ended(end, isHeader(bytes, first, end) ? header : refused);
 }
 
 // The same for a line with a date, which begins at date.
-function datedLineAt(bytes, date) {
+function datedLineAt(bytes, words, date) {
   const second = fieldEnd(bytes, date);
   if (bytes[second] !== 9) return ended(second, notes);
   return bytes[second + 1] === 10 || second + 1 === bytes.length
-    ? ended(second + 1, dates) : ended(lineEnd(bytes, second + 1), notes);
+    ? ended(second + 1, dates) : ended(lineEndIn(bytes, words, second + 1), notes);
 }
 
 function isHeader(bytes, tab, end) {
@@ -72,9 +93,15 @@ function isHeader(bytes, tab, end) {
 // A slice of work at a time: no task of the page's runs long.
 const slice = 16384;
 const budget = 8; // milliseconds
+// Each slice a task of its own, after what waits (a key, a frame): a
+// message's, on a channel closed once it has come (an open one would keep
+// node, which runs this file's test, from ending).
 const nextTask = (work) => {
   const channel = new MessageChannel();
-  channel.port1.onmessage = work;
+  channel.port1.onmessage = () => {
+    channel.port1.close();
+    work();
+  };
   channel.port2.postMessage(null);
 };
 
@@ -95,7 +122,9 @@ export class TableIndex {
 
   add(bytes) {
     if (bytes.length === 0) return;
-    this.chunks.push(bytes);
+    // Read as 32-bit words too, a chunk begins at a multiple of four in its
+    // buffer: the worker's each begin theirs.
+    this.chunks.push(bytes.byteOffset % 4 === 0 ? bytes : bytes.slice());
     if (!this.reading) {
       this.reading = true;
       nextTask(() => this.readOn());
@@ -127,9 +156,10 @@ export class TableIndex {
 
   // The lines of the chunk being read that begin before until.
   scan(bytes, until) {
+    const words = new Int32Array(bytes.buffer, bytes.byteOffset, bytes.length >> 2);
     let start = this.read.at;
     while (start < until) {
-      const line = lineAt(bytes, start);
+      const line = lineAt(bytes, words, start);
       const kind = line % 8;
       ++this.counted[kind];
       if (kind === refused) this.keepRefusal(this.read.chunk, start);
