@@ -3,7 +3,7 @@
 // program goes on writing the next: how many lines of each kind, where
 // each refused line stands, and its lines one after another for the rows
 // on the screen; without an object per line, and without a copy of the
-// chunks, which stay as they came (a download is a Blob of them).
+// worker's chunks, which stay as they came (a download is a Blob of them).
 //
 //   const table = new TableIndex();
 //   table.add(bytes)     the next chunk (a Uint8Array of whole lines; one
@@ -62,8 +62,8 @@ function fieldEnd(bytes, at) {
 
 // The line that begins at start: where it ends (its line end, or the end
 // of bytes) and its kind, as 8 x end + kind (no object for each line). The
-// bytes of a note or a reason are left to the browser's own search for the
-// line end: they are most of a table's bytes.
+// bytes of a note or a reason, most of a table's bytes, are searched for
+// the line end a word at a time (lineEndIn).
 const ended = (end, kind) => 8 * end + kind;
 function lineAt(bytes, words, start) {
   const first = fieldEnd(bytes, start);
