@@ -34,15 +34,18 @@ function lineEnd(bytes, start) {
   return end < 0 ? bytes.length : end;
 }
 
-// The same, four bytes at a time, words being bytes as 32-bit words
-// (bytes beginning at a multiple of four in its buffer): over the notes
-// and reasons of a table, Chromium takes about two thirds of the time
-// its own search above takes. The scan of a table ends its notes and
-// reasons so; the rows on the screen are left to the search above.
+// Where the line from start ends, as lineEnd says, found four bytes at a
+// time, words being bytes as 32-bit words (bytes beginning at a multiple
+// of four in its buffer). Measured in Chromium over the notes and reasons
+// of the page benchmark's table, it took about two thirds of the time of
+// the search above. The scan of a table ends its notes and reasons so; the
+// rows on the screen are left to the search above.
 const lineEnds = 0x0a0a0a0a;
 function lineEndIn(bytes, words, start) {
   let at = start;
-  for (; (at & 3) !== 0 && at < bytes.length; ++at) if (bytes[at] === 10) return at;
+  for (; (at & 3) !== 0; ++at) {
+    if (at >= bytes.length || bytes[at] === 10) return Math.min(at, bytes.length);
+  }
   let w = at >> 2;
   for (; w < words.length; ++w) {
     // A byte of x is 0 where one of the word is a line end; the
@@ -93,9 +96,9 @@ function isHeader(bytes, tab, end) {
 // A slice of work at a time: no task of the page's runs long.
 const slice = 16384;
 const budget = 8; // milliseconds
-// Each slice a task of its own, after what waits (a key, a frame): a
-// message's, on a channel closed once it has come (an open one would keep
-// node, which runs this file's test, from ending).
+// Each slice a task of its own, so that what waits (a key, a frame) can
+// come in between: a message's, on a channel closed once it has come (an
+// open one would keep node, which runs this file's test, from ending).
 const nextTask = (work) => {
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {

@@ -1,6 +1,6 @@
 // The page's index of the program's table (web/src/table_index.mjs), in
-// node: the same table, cut into chunks in many ways, each chunk at every
-// offset in its buffer, gives the same counts, refused lines and lines as
+// node: the same table, cut into chunks in many ways and placed at each
+// offset in a buffer, gives the same counts, refused lines and lines as
 // the lines the table was made of, whose kinds the test knows from how it
 // made them.
 import assert from 'node:assert/strict';
@@ -93,4 +93,20 @@ test('a line that is longer than a chunk\'s slice of reading', async () => {
   const lines = [[`1\t\t${'x'.repeat(70000)}`, 'refused'], ['05062\t2004-07-31\t', 'dates'],
     [`6111\t2060-07-11\t${'y'.repeat(40001)}`, 'notes']];
   for (let offset = 0; offset < 4; ++offset) expect(await indexOf(chunksOf(lines, [1, 2], offset)), lines);
+});
+
+// A chunk's last line may lack its line end (the end of the chunk ends
+// it), and a chunk may be shorter than a word: each such line, beginning
+// at each place in a word, after a line of 1 to 4 bytes or none.
+test('a chunk that ends without a line end, at each place in a word', async () => {
+  const last = [['\t\t', 'blank'], ['12\t\ta', 'refused'], ['x', 'refused'], ['12\t', 'refused'],
+    ['x\t2004-07-31\ty', 'notes'], ['05062\t2004-07-31\t', 'dates']];
+  for (const [line, kind] of last) {
+    for (const before of ['', '\t\t', '1\t\t', '12\t\t', 'n/a\t\t']) {
+      const lines = [...(before === '' ? [] : [[before, before === '\t\t' ? 'blank' : 'refused']]), [line, kind]];
+      const bytes = encoder.encode(lines.map(([text]) => text).join('\n'));
+      expect(await indexOf([bytes]), lines);
+      expect(await indexOf([bytes, encoder.encode('9853\t1998-01-31\t\n')]), [...lines, ['9853\t1998-01-31\t', 'dates']]);
+    }
+  }
 });
