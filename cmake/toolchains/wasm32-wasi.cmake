@@ -13,9 +13,11 @@ set(CMAKE_SYSTEM_PROCESSOR wasm32)
 # The Debian packages its compiler and its emulator need, which .ci/run
 # installs: read from this one line (cmake/platforms.cmake), before they
 # are there to run this file with, so it holds plain words only.
-# LLVM 14's runtime (clang-14 comes with the machine); node, for the
-# runner, does too; zopfli gzips the program into the page.
-set(HDSTAMP_DEBIAN_PACKAGES lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
+# LLVM 14's runtime, and llvm-14 for llvm-ar (clang-14 comes with the
+# machine; it only recommends llvm-14, which .ci/run does not install);
+# node, for the runner, comes with it too; zopfli gzips the program into
+# the page.
+set(HDSTAMP_DEBIAN_PACKAGES llvm-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
   libclang-rt-14-dev-wasm32 binaryen zopfli)
 # CMake has no WASI platform of its own; ours names programs *.wasm.
 list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/../modules)
