@@ -21,10 +21,10 @@ function countLines(bytes) {
   return bytes.length > 0 && bytes[bytes.length - 1] !== 10 ? count + 1 : count;
 }
 
-// Text as UTF-8. Over a pasted list of codes, Chromium's TextEncoder
-// takes two to three times as long as this loop, which copies ASCII byte
-// for byte; from the first character above ASCII on, the text is
-// TextEncoder's.
+// Text as UTF-8. Measured in a worker over a pasted list of codes,
+// Chromium's TextEncoder took two to three times as long as this loop,
+// which copies ASCII byte for byte; from the first character above ASCII
+// on, the text is TextEncoder's.
 function utf8Of(text) {
   const bytes = new Uint8Array(text.length);
   for (let i = 0; i < text.length; ++i) {
@@ -98,9 +98,9 @@ function refusalsAnswer(program, list, { lostZeros, column }, { onRead }) {
 // A first run over a list in this worker, on two codes, as it starts: the
 // script's calls that run the program are compiled here, and the program's
 // code for a list, and utf8Of's loop, over texts long enough for the
-// engine to optimize it, of each of the two kinds it holds text as (one
-// byte a character where all are Latin-1, else two), so that the first
-// list's answer does not wait for them.
+// engine to optimize it, Latin-1 and not (V8 keeps such strings apart, at
+// one byte a character and two), so that the first list's answer does not
+// wait for them.
 function warmUp(program) {
   const codes = '05062\r\n'.repeat(4000);
   utf8Of(codes);

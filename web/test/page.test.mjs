@@ -498,9 +498,9 @@ describe('many codes', () => {
   const mixed = '\ufeff05062\r\n9853\r\n12\r\n\r\n  0506-300\r\n--help\r\nST3500418AS\r\n'
     + 'é05062\r\n05 062\r\n\\506\r\n68011';
 
-  // The text is made UTF-8 in two parts where it is ASCII at first: without
-  // its byte-order mark, its first character above ASCII is halfway.
-  for (const [name, text] of [['', mixed], [', ASCII up to its middle', mixed.slice(1)]]) {
+  // The text is made UTF-8 in two parts where it begins in ASCII: without
+  // its byte-order mark, its first character above ASCII is its 53rd.
+  for (const [name, text] of [['', mixed], [', ASCII before its 53rd character', mixed.slice(1)]]) {
     test(`a pasted list gives what --table gives, and its files are its bytes${name}`, async () => {
       await paste(tab, '#list', text);
       await settled();
