@@ -44,7 +44,7 @@ const lineEnds = 0x0a0a0a0a;
 function lineEndIn(bytes, words, start) {
   let at = start;
   for (; (at & 3) !== 0; ++at) {
-    if (at >= bytes.length || bytes[at] === 10) return Math.min(at, bytes.length);
+    if (at >= bytes.length || bytes[at] === 10) return at;
   }
   let w = at >> 2;
   for (; w < words.length; ++w) {
