@@ -23,11 +23,10 @@ const kinds = [
   ['\u{1F4BE}\t\tnot a date code', 'refused'],
 ];
 
-// A table of count lines, the kinds in turn at a stride that mixes them,
-// and what it holds: its lines, their kinds.
+// The lines of a table of count lines, with their kinds: the kinds in
+// turn at a stride that mixes them.
 function tableOf(count) {
-  const lines = Array.from({ length: count }, (_, i) => kinds[(i * 7) % kinds.length]);
-  return { text: lines.map(([line]) => `${line}\n`).join(''), lines };
+  return Array.from({ length: count }, (_, i) => kinds[(i * 7) % kinds.length]);
 }
 
 const encoder = new TextEncoder();
@@ -72,7 +71,7 @@ function expect(index, lines) {
 }
 
 test('every kind of line, cut into chunks at every line and offset', async () => {
-  const { lines } = tableOf(40);
+  const lines = tableOf(40);
   for (let offset = 0; offset < 4; ++offset) {
     for (let cut = 0; cut <= lines.length; ++cut) {
       const chunks = chunksOf(lines, [cut], offset);
@@ -82,7 +81,7 @@ test('every kind of line, cut into chunks at every line and offset', async () =>
 });
 
 test('a long table, read in slices and tasks, in chunks of a few lines to the whole', async () => {
-  const { lines } = tableOf(20000);
+  const lines = tableOf(20000);
   for (const every of [3, 1000, 20000]) {
     const cuts = Array.from({ length: Math.ceil(lines.length / every) }, (_, i) => (i + 1) * every);
     expect(await indexOf(chunksOf(lines, cuts, every % 4)), lines);
