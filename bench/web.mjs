@@ -34,7 +34,7 @@
 //     "Read them with their zeros", and a sheet of 1,000,000 rows from the
 //     click on its column: each to its summary on the screen within 1.25x
 //     the same program run by node on the same file with the same options
-//     (medians of 3; the 4,000,000 lines' of 2, for the time they take),
+//     (medians of 3),
 //     its progress on the screen within 250 ms of the action; with a key
 //     typed into the code box every 100 ms from the action until a second
 //     after the answer is painted, no task longer than 50 ms on the page's
@@ -406,7 +406,7 @@ try {
   const sessions = [
     { runs: 3, before: null, operations: [{ what: 'a file of 1,000,000 codes chosen', options: ['--table', file], act: choose(file) }] },
     {
-      runs: 2,
+      runs: 3,
       before: null,
       operations: [
         { what: 'a list of 4,000,000 lines (a column kept as numbers) chosen', options: ['--table', kept], act: choose(kept) },
@@ -475,7 +475,7 @@ try {
       const { page: timedRuns, node: engine, keyed } = measured[n];
       const runs = [...timedRuns, ...keyed];
       const wait = median(timedRuns.map((r) => r.wait));
-      const how = session.runs === 3 ? 'medians of 3' : `medians of ${session.runs}, for the time it takes`;
+      const how = `medians of ${session.runs}`;
       console.log(`${op.what}:`);
       console.log(`  ${summaries[n]}`);
       ratioFigure(`  to its summary on the screen, against node's run of the program (hdstamp ${op.options.slice(0, -1).join(' ')}; `
