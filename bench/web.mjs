@@ -120,8 +120,8 @@ function timed(command, args) {
 const nodeRun = (args) => timed(process.execPath, ['--no-warnings', runner, wasm, ...args]);
 
 // The WebAssembly program against the native one, nine runs each, in
-// turn: a run takes half a second, and this machine's speed moves from
-// one to the next.
+// turn: a run takes half a second, and a shared machine's speed moves
+// from one to the next.
 {
   const nativeTimes = [];
   const nodeTimes = [];

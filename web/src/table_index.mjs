@@ -96,9 +96,10 @@ function isHeader(bytes, tab, end) {
 // A slice of work at a time: no task of the page's runs long.
 const slice = 16384;
 const budget = 8; // milliseconds
-// Each slice a task of its own, so that what waits (a key, a frame) can
-// come in between: a message's, on a channel closed once it has come (an
-// open one would keep node, which runs this file's test, from ending).
+// The slices of each budget a task of their own, so that what waits (a
+// key, a frame) can come in between: a message's, on a channel closed
+// once it has come (an open one would keep node, which runs this file's
+// test, from ending).
 const nextTask = (work) => {
   const channel = new MessageChannel();
   channel.port1.onmessage = () => {
