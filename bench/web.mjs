@@ -16,8 +16,10 @@
 //   - the WebAssembly program run by node on a file of 1,000,000 codes
 //     with --table: within 2.5x the native program (medians of 9);
 //   - a key typed into the code box to its report on the screen, with the
-//     CPU slowed 4x (DevTools' throttling), over 200 codes: the 95th
-//     percentile within 50 ms, the page's own share within 16 ms;
+//     CPU slowed 4x (DevTools' throttling), over 200 codes (each but its
+//     last character put in at once, answered and painted, then that
+//     key): the 95th percentile within 50 ms, the page's own share within
+//     16 ms;
 //   - opening ?code=05062 to its first report in the document, same
 //     throttling, median of 21: within 100 ms of the document being parsed
 //     (domInteractive);
@@ -246,13 +248,22 @@ try {
   async function keystrokes(list) {
     await tab.evaluate(() => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
     for (const code of list) {
-      // The code but its last character in the box, answered, the box
-      // focused: in one call.
-      const before = await tab.evaluate((text) => {
+      // The code but its last character in the box, answered and painted
+      // (two frames), the box focused: in one call. Unpainted, that
+      // answer's layout fell to the timed key, which came tens of
+      // milliseconds after it, sooner than anyone types a key.
+      const before = await tab.evaluate(async (text) => {
         const box = document.getElementById('code');
         box.value = text;
         box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
         box.focus();
+        await new Promise((painted, late) => {
+          const bound = setTimeout(() => late(new Error('waited 10 s for the code but its last character painted')), 10000);
+          requestAnimationFrame(() => requestAnimationFrame(() => {
+            clearTimeout(bound);
+            painted();
+          }));
+        });
         return window.hdstampBench.waits.length;
       }, code.slice(0, -1));
       await tab.keyboard.press(code.at(-1));
