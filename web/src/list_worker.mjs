@@ -121,11 +121,16 @@ export function serveAsWorker() {
   let queue = Promise.resolve();
   const answer = async (message) => {
     if (message.list) list = await hold(message.list);
-    const step = Math.max(65536, Math.floor(list.bytes.length / 100));
-    let reported = 0;
+    // How far it has read: at its first read, then five times a second at
+    // most. The page lays out and paints each report: one for each
+    // hundredth read of a sheet of a million rows took the page about a
+    // tenth of a second of processor time, beside the half second of the
+    // program's run, which shares the machine's cores with it.
+    let reportedAt = -Infinity;
     const onRead = (read) => {
-      if (read - reported < step) return;
-      reported = read;
+      const now = performance.now();
+      if (now - reportedAt < 200) return;
+      reportedAt = now;
       self.postMessage({ job: message.job, read, total: list.bytes.length });
     };
     const onChunk = (chunk) => self.postMessage({ job: message.job, chunk }, [chunk.buffer]);
