@@ -36,7 +36,7 @@
 //     "Read them with their zeros", and a sheet of 1,000,000 rows from the
 //     click on its column: each to its summary on the screen within 1.25x
 //     the same program run by node on the same file with the same options
-//     (medians of 3),
+//     (medians of 5; of 3 for the 4,000,000 lines, whose runs take seconds),
 //     its progress on the screen within 250 ms of the action; with a key
 //     typed into the code box every 100 ms from the action until a second
 //     after the answer is painted, no task longer than 50 ms on the page's
@@ -415,7 +415,7 @@ try {
     await dateCode.click();
   };
   const sessions = [
-    { runs: 3, before: null, operations: [{ what: 'a file of 1,000,000 codes chosen', options: ['--table', file], act: choose(file) }] },
+    { runs: 5, before: null, operations: [{ what: 'a file of 1,000,000 codes chosen', options: ['--table', file], act: choose(file) }] },
     {
       runs: 3,
       before: null,
@@ -432,7 +432,7 @@ try {
       ],
     },
     {
-      runs: 3,
+      runs: 5,
       before: chooseSheet,
       operations: [{
         what: 'a sheet of 1,000,000 rows and four quoted columns, from the click on its column',
