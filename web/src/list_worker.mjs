@@ -122,14 +122,14 @@ export function serveAsWorker() {
   const answer = async (message) => {
     if (message.list) list = await hold(message.list);
     // How far it has read: at its first read, then five times a second at
-    // most. The page lays out and paints each report: one for each
-    // hundredth read of a sheet of a million rows took the page about a
-    // tenth of a second of processor time, beside the half second of the
-    // program's run, which shares the machine's cores with it.
+    // most (an empty list has no share read to show). The page lays out
+    // each report it shows: one at each hundredth of a sheet of a million
+    // rows took it about a tenth of a second of processor time, on the
+    // cores the program's half-second run needed.
     let reportedAt = -Infinity;
     const onRead = (read) => {
       const now = performance.now();
-      if (now - reportedAt < 200) return;
+      if (list.bytes.length === 0 || now - reportedAt < 200) return;
       reportedAt = now;
       self.postMessage({ job: message.job, read, total: list.bytes.length });
     };

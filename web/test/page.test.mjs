@@ -760,6 +760,23 @@ describe('many codes', () => {
       && document.getElementById('list-answer').getAttribute('aria-busy') === 'false', `${name}, opened`);
   }
 
+  // An empty file: the program reads nothing and answers with no line, and
+  // the page has no share read to show.
+  test('an empty file opened is answered, with no error on the page', async () => {
+    const folder = mkdtempSync(join(tmpdir(), 'hdstamp-page-empty-'));
+    try {
+      writeFileSync(join(folder, 'empty.txt'), '');
+      await paste(tab, '#list', '');
+      await settled();
+      const before = said.length;
+      await openFile(folder, 'empty.txt', 'opened');
+      assert.deepEqual(said.slice(before).filter((line) => line.startsWith('error: ')), []);
+      assert.equal(await shownOrNull('#list-summary'), 'empty.txt: 0 lines, 0 dates, 0 refused lines.');
+    } finally {
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
   // A spreadsheet program's own file gets the program's message, and no
   // question of its columns, whether opened or dropped.
   for (const [name, how] of [['one-row.xlsx', 'opened'], ['one-row.ods', 'opened'], ['one-row.xls', 'opened'],
