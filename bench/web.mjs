@@ -6,20 +6,20 @@
 //
 // Each time is what the user waits: from a trusted action (a real key
 // press, the browser's own paste of text on the clipboard, a file chosen
-// in the file input, a click) to a requestAnimationFrame callback after
-// the answer is in the document, when the browser paints it; the page's
-// own share (from the event it handles to the answer) is printed beside
-// it. Times against another run are medians of runs alternating with it.
+// in the file input, a click) to the end of the frame that lays out and
+// paints the answer (a task after that frame's requestAnimationFrame
+// callbacks, which run before it is laid out); the page's own share (from
+// the event it handles to the answer) is printed beside it. Times against another run are medians of runs alternating with it.
 //   - the page's size: a ceiling of 96 KiB, and of 40 KiB gzipped (zlib at
 //     level 9, as a server or a packer would send it), that it must keep
 //     to;
 //   - the WebAssembly program run by node on a file of 1,000,000 codes
 //     with --table: within 2.5x the native program (medians of 9);
 //   - a key typed into the code box to its report on the screen, with the
-//     CPU slowed 4x (DevTools' throttling), over 200 codes (each but its
-//     last character put in at once, answered and painted, then that
-//     key): the 95th percentile within 50 ms, the page's own share within
-//     16 ms;
+//     CPU slowed 4x (DevTools' throttling), over 200 codes (each code but
+//     its last character put in at once and its answer painted, then that
+//     character's key): the 95th percentile within 50 ms, the page's own
+//     share within 16 ms;
 //   - opening ?code=05062 to its first report in the document, same
 //     throttling, median of 21: within 100 ms of the document being parsed
 //     (domInteractive);
@@ -36,7 +36,8 @@
 //     "Read them with their zeros", and a sheet of 1,000,000 rows from the
 //     click on its column: each to its summary on the screen within 1.25x
 //     the same program run by node on the same file with the same options
-//     (medians of 5; of 3 for the 4,000,000 lines, whose runs take seconds),
+//     (medians of 5; of 3 for the 4,000,000 lines, both readings, whose
+//     runs take about ten seconds each),
 //     its progress on the screen within 250 ms of the action; with a key
 //     typed into the code box every 100 ms from the action until a second
 //     after the answer is painted, no task longer than 50 ms on the page's
@@ -186,7 +187,14 @@ try {
     }, true);
     const painted = (record) => {
       const answered = performance.now();
-      requestAnimationFrame(() => record(performance.now(), answered));
+      requestAnimationFrame(() => {
+        const after = new MessageChannel();
+        after.port1.onmessage = () => {
+          after.port1.close();
+          record(performance.now(), answered);
+        };
+        after.port2.postMessage(null);
+      });
     };
     new MutationObserver((changes) => {
       for (const change of changes) {
@@ -248,10 +256,10 @@ try {
   async function keystrokes(list) {
     await tab.evaluate(() => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
     for (const code of list) {
-      // The code but its last character in the box, answered and painted
-      // (two frames), the box focused: in one call. Unpainted, that
-      // answer's layout fell to the timed key, which came tens of
-      // milliseconds after it, sooner than anyone types a key.
+      // The code but its last character in the box, its answer painted
+      // (two frames), the box focused: in one call, so that the timed key,
+      // which the driver presses tens of milliseconds later, sooner than
+      // people type, does not wait for that answer's layout too.
       const before = await tab.evaluate(async (text) => {
         const box = document.getElementById('code');
         box.value = text;
