@@ -5,11 +5,12 @@
 // more than the goals' margins.
 //
 // Each time is what the user waits: from a trusted action (a real key
-// press, the browser's own paste of text on the clipboard, a file chosen
-// in the file input, a click) to the end of the frame that lays out and
-// paints the answer (a task after that frame's requestAnimationFrame
-// callbacks, which run before it is laid out); the page's own share (from
-// the event it handles to the answer) is printed beside it. Times against another run are medians of runs alternating with it.
+// press, the browser's own paste of text on the clipboard, a file chosen in
+// the file input, a click) to the end of the frame that lays out and paints
+// the answer (a task after that frame's requestAnimationFrame callbacks,
+// which run before it is laid out); the page's own share (from the event it
+// handles to the answer) is printed beside it. Times against another run
+// are medians of runs alternating with it.
 //   - the page's size: a ceiling of 96 KiB, and of 40 KiB gzipped (zlib at
 //     level 9, as a server or a packer would send it), that it must keep
 //     to;
