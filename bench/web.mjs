@@ -6,11 +6,12 @@
 //
 // Each time is what the user waits: from a trusted action (a real key
 // press, the browser's own paste of text on the clipboard, a file chosen in
-// the file input, a click) to the end of the frame that lays out and paints
-// the answer (a task after that frame's requestAnimationFrame callbacks,
-// which run before it is laid out); the page's own share (from the event it
-// handles to the answer) is printed beside it. Times against another run
-// are medians of runs alternating with it.
+// the file input, a click) to the end of the page's work on the frame that
+// lays out and paints the answer (a task posted from that frame's
+// requestAnimationFrame callback, which runs before the layout); the page's
+// own share (from the event it handles to the answer) is printed beside it.
+// Opening a link is timed to its report in the document. Times against
+// another run are medians of runs alternating with it.
 //   - the page's size: a ceiling of 96 KiB, and of 40 KiB gzipped (zlib at
 //     level 9, as a server or a packer would send it), that it must keep
 //     to;
@@ -149,15 +150,15 @@ try {
   const cdp = await tab.createCDPSession();
   const throttle = (rate) => cdp.send('Emulation.setCPUThrottlingRate', { rate });
   // Times, in the page's clock: from each key's event time stamp (the
-  // moment the browser took the key) to a frame after its answer was in
-  // the document (aria-busy cleared), and the page's own share, from the
-  // event it handles (input, paste, change, click) to the answer; from
-  // the document being parsed to the first answer; the progress shown;
-  // the main thread's long tasks.
+  // moment the browser took the key) to the end of the frame that lays out
+  // and paints its answer (aria-busy cleared), and the page's own share,
+  // from the event it handles (input, paste, change, click) to the answer;
+  // from the document being parsed to the first answer in it; the progress
+  // painted; the main thread's long tasks.
   await tab.evaluateOnNewDocument(() => {
     window.hdstampBench = {
       keyAt: 0, handledAt: 0, waits: [], ownWork: [], firstReport: null, listFrom: 0, listHandled: 0, lists: [],
-      progressAt: null, longTasks: [],
+      progressShown: false, progressAt: null, longTasks: [],
     };
     const bench = window.hdstampBench;
     new PerformanceObserver((list) => {
@@ -166,6 +167,7 @@ try {
     const listAction = (e) => {
       bench.listFrom = e.timeStamp;
       bench.listHandled = performance.now();
+      bench.progressShown = false;
       bench.progressAt = null;
     };
     document.addEventListener('keydown', (e) => {
@@ -186,21 +188,21 @@ try {
     document.addEventListener('change', (e) => {
       if (e.target.id === 'file') listAction(e);
     }, true);
+    // The end of the frame: a task posted from its animation callbacks,
+    // which run before it is laid out, at the priority of input, ahead of
+    // the worker's messages that may be waiting.
     const painted = (record) => {
       const answered = performance.now();
       requestAnimationFrame(() => {
-        const after = new MessageChannel();
-        after.port1.onmessage = () => {
-          after.port1.close();
-          record(performance.now(), answered);
-        };
-        after.port2.postMessage(null);
+        scheduler.postTask(() => record(performance.now(), answered), { priority: 'user-blocking' });
       });
     };
     new MutationObserver((changes) => {
       for (const change of changes) {
-        if (change.target.id === 'list-progress' && !change.target.hidden && bench.progressAt === null) {
-          bench.progressAt = performance.now();
+        if (change.target.id === 'list-progress' && !change.target.hidden && !bench.progressShown) {
+          // Before the answer, and so painted before it.
+          bench.progressShown = true;
+          painted((now) => { bench.progressAt = now; });
         }
         if (change.attributeName !== 'aria-busy' || change.target.getAttribute('aria-busy') !== 'false') continue;
         if (change.target.id === 'list-answer' && bench.listFrom !== 0) {
