@@ -39,7 +39,7 @@
 //     click on its column: each to its summary on the screen within 1.25x
 //     the same program run by node on the same file with the same options
 //     (medians of 5; of 3 for the 4,000,000 lines, both readings, whose
-//     runs take about ten seconds each),
+//     runs are the longest by far),
 //     its progress on the screen within 250 ms of the action; with a key
 //     typed into the code box every 100 ms from the action until a second
 //     after the answer is painted, no task longer than 50 ms on the page's

@@ -123,9 +123,9 @@ export function serveAsWorker() {
     if (message.list) list = await hold(message.list);
     // How far it has read: at its first read, then five times a second at
     // most (an empty list has no share read to show). The page lays out
-    // each report it shows: a report at each hundredth of a sheet of a
-    // million rows cost it about a tenth of a second of processor time in
-    // all, while the program's run needed the cores.
+    // and paints each report it shows, on the cores the program's run
+    // needs: a report at each hundredth of a long list cost more of them
+    // than the progress is worth.
     let reportedAt = -Infinity;
     const onRead = (read) => {
       const now = performance.now();
