@@ -148,7 +148,7 @@ const browser = await puppeteer.launch({
 try {
   const tab = await browser.newPage();
   const cdp = await tab.createCDPSession();
-  const throttle = (rate) => cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  const throttle = (rate) => step(`the CPU slowed ${rate}x`, () => cdp.send('Emulation.setCPUThrottlingRate', { rate }));
   // Times, in the page's clock: from each key's event time stamp (the
   // moment the browser took the key) to the end of the frame that lays out
   // and paints its answer (aria-busy cleared), and the page's own share,
@@ -227,7 +227,10 @@ try {
       }
     }).observe(document, { subtree: true, attributes: true, attributeFilter: ['aria-busy', 'hidden'] });
   });
-  // Every wait is bounded and says what it waited for.
+  // Every wait is bounded and says what it waited for: the page's state,
+  // polled, and each call of the driver's into the browser (a page loaded,
+  // a file chosen, a key or a click delivered, a script run in the page),
+  // which a frozen page holds up.
   const poll = async (what, condition, arg) => {
     try {
       await tab.waitForFunction(condition, { timeout: 120000, polling: 20 }, arg);
@@ -235,9 +238,24 @@ try {
       throw new Error(`waited 120 s for ${what}`, { cause: e });
     }
   };
+  const step = async (what, action) => {
+    let timer;
+    const late = new Promise((_, fail) => {
+      timer = setTimeout(() => fail(new Error(`waited 120 s for ${what}`)), 120000);
+    });
+    try {
+      return await Promise.race([action(), late]);
+    } finally {
+      clearTimeout(timer);
+    }
+  };
+  const inPage = (what, fn, ...args) => step(what, () => tab.evaluate(fn, ...args));
+  const load = (url) => step(`${url} to load`, () => tab.goto(url, { timeout: 0 }));
+  const press = (key) => step(`the key ${key} to reach the page`, () => tab.keyboard.press(key));
+  const click = (what, selector) => step(`a click on ${what}`, () => tab.click(selector));
   const ready = () => poll('the page to start', () => document.documentElement.dataset.ready !== undefined);
   const openPage = async () => {
-    await tab.goto(page);
+    await load(page);
     await ready();
   };
 
@@ -245,25 +263,25 @@ try {
   // Opening a link, 21 times: the median, and the slowest.
   const openings = [];
   for (let i = 0; i < 21; ++i) {
-    await tab.goto(`${page}?code=05062`);
+    await load(`${page}?code=05062`);
     await poll('the first report', () => window.hdstampBench.firstReport !== null);
-    openings.push(await tab.evaluate(() => window.hdstampBench.firstReport));
+    openings.push(await inPage('the first report\'s time', () => window.hdstampBench.firstReport));
   }
   console.log(`opening ?code=05062 to its report, 4x slower CPU: slowest ${ms(Math.max(...openings))} ms`);
   figure('opening ?code=05062 to its report, 4x slower CPU, median of 21', ms(median(openings)), '<= 100', 'ms',
     median(openings) <= 100);
 
   const quantile = (a, q) => a[Math.min(a.length - 1, Math.ceil(q * a.length) - 1)];
-  const sorted = (name) => tab.evaluate((n) => window.hdstampBench[n], name).then((a) => a.sort((x, y) => x - y));
+  const sorted = (name) => inPage(`the keys' ${name}`, (n) => window.hdstampBench[n], name).then((a) => a.sort((x, y) => x - y));
   // Each code is typed but its last character, which is then timed.
   async function keystrokes(list) {
-    await tab.evaluate(() => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
+    await inPage('the keys\' times cleared', () => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
     for (const code of list) {
       // The code but its last character in the box, its answer painted
       // (two frames), the box focused: in one call, so that the timed key,
       // which the driver presses tens of milliseconds later, sooner than
       // people type, does not wait for that answer's layout too.
-      const before = await tab.evaluate(async (text) => {
+      const before = await inPage('the code but its last character in the box', async (text) => {
         const box = document.getElementById('code');
         box.value = text;
         box.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
@@ -277,7 +295,7 @@ try {
         });
         return window.hdstampBench.waits.length;
       }, code.slice(0, -1));
-      await tab.keyboard.press(code.at(-1));
+      await press(code.at(-1));
       await poll('the keystroke\'s answer on the screen', (n) => window.hdstampBench.waits.length > n, before);
     }
     return { waits: await sorted('waits'), ownWork: await sorted('ownWork') };
@@ -299,23 +317,23 @@ try {
   // fresh page.
   const list = `${codes(100000).join('\r\n')}\r\n`;
   const heap = async () => {
-    await cdp.send('HeapProfiler.collectGarbage');
-    return (await tab.metrics()).JSHeapUsedSize;
+    await step('the page\'s garbage collected', () => cdp.send('HeapProfiler.collectGarbage'));
+    return (await step('the page\'s heap measured', () => tab.metrics())).JSHeapUsedSize;
   };
   const listAnswered = async (what) => {
     await poll(what, () => window.hdstampBench.lists.length > 0);
-    return tab.evaluate(() => window.hdstampBench.lists[0]);
+    return inPage('the list\'s times', () => window.hdstampBench.lists[0]);
   };
   for (const rate of [1, 4]) {
     await throttle(rate);
     await openPage();
     const before = await heap();
-    await trustedPaste(tab, '#list', list);
+    await step('the list pasted', () => trustedPaste(tab, '#list', list));
     const { wait, own } = await listAnswered('the pasted list\'s answer on the screen');
     const goal = rate === 1 ? 500 : 1500;
     figure(`pasting 100,000 codes (Ctrl+V) to the summary on the screen, ${rate === 1 ? 'unthrottled' : '4x slower CPU'}`,
       wait.toFixed(0), `<= ${goal}`, 'ms', wait <= goal, { own: `${own.toFixed(0)} ms` });
-    console.log(`  ${await tab.$eval('#list-summary', (p) => p.textContent)}`);
+    console.log(`  ${await inPage('the list\'s summary', () => document.getElementById('list-summary').textContent)}`);
     if (rate === 1) {
       const grown = (await heap() - before) / 1048576;
       figure('JavaScript heap grown by 100,000 codes', grown.toFixed(1), '<= 64', 'MiB', grown <= 64);
@@ -352,15 +370,15 @@ try {
   writeFileSync(programPage, `<!doctype html><html><body><script type="application/octet-stream" id="program">${
     readFileSync(wasm).toString('base64')}</script><script>${runnerScript.outputFiles[0].text}</script></body></html>`);
   const pasteInto = async (url) => {
-    await tab.goto(url);
+    await load(url);
     if (url === page) await ready();
-    await trustedPaste(tab, '#list', list);
+    await step('the list pasted', () => trustedPaste(tab, '#list', list));
     return (await listAnswered('a pasted list\'s answer on the screen')).wait;
   };
   const programRun = async () => {
-    await tab.goto(pathToFileURL(programPage).href);
+    await load(pathToFileURL(programPage).href);
     await poll('the program compiled', () => window.hdstampProgram !== undefined);
-    return tab.evaluate((text) => window.hdstampProgram(text), list);
+    return inPage('the program\'s own run over the list\'s text', (text) => window.hdstampProgram(text), list);
   };
   const pageWaits = [];
   const bareWaits = [];
@@ -384,25 +402,27 @@ try {
   // program and the driver that presses them would be timed with it.
   const keySequence = ['0', '5', '0', '6', '2', 'Backspace', 'Backspace', 'Backspace', 'Backspace', 'Backspace'];
   async function longOperation(what, act, keys) {
-    await tab.evaluate(() => Object.assign(window.hdstampBench, { lists: [], waits: [], longTasks: [], keyAt: 0 }));
+    await inPage('the times cleared', () => Object.assign(window.hdstampBench, { lists: [], waits: [], longTasks: [], keyAt: 0 }));
     await act();
     if (!keys) {
       await poll(`the answer to ${what}`, () => window.hdstampBench.lists.length > 0);
       await new Promise((wake) => { setTimeout(wake, 1000); });
     }
     // A click takes the focus: the keys go to the code box.
-    await tab.focus('#code');
+    await step('the code box focused', () => tab.focus('#code'));
     let done = keys ? null : 0;
     for (let k = 0; done === null || performance.now() < done + 1000; ++k) {
       const next = performance.now() + 100;
-      const before = await tab.evaluate(() => window.hdstampBench.waits.length);
-      await tab.keyboard.press(keySequence[k % keySequence.length]);
+      const before = await inPage('the keys answered so far', () => window.hdstampBench.waits.length);
+      await press(keySequence[k % keySequence.length]);
       await poll(`a key's answer while ${what}`, (n) => window.hdstampBench.waits.length > n, before);
-      if (done === null && await tab.evaluate(() => window.hdstampBench.lists.length > 0)) done = performance.now();
+      if (done === null && await inPage(`whether ${what} is answered`, () => window.hdstampBench.lists.length > 0)) {
+        done = performance.now();
+      }
       await new Promise((wake) => { setTimeout(wake, Math.max(0, next - performance.now())); });
       if (k > 3000) throw new Error(`waited 300 s for ${what}`);
     }
-    return tab.evaluate(() => {
+    return inPage(`the times of ${what}`, () => {
       const { lists: [answer], longTasks, waits } = window.hdstampBench;
       const meanwhile = longTasks.filter((t) => t.start + t.duration >= answer.from && t.start <= answer.at + 1000);
       return { ...answer, longTasks: meanwhile.map((t) => t.duration), waits };
@@ -413,7 +433,7 @@ try {
   // the same file with the same options, in turn, each with keys in the
   // code box. Each session opens a fresh page and does its operations in
   // turn: the 4,000,000 lines are chosen, then read with their zeros.
-  const choose = (path) => async () => (await tab.$('#file')).uploadFile(path);
+  const choose = (path) => () => step(`${path} chosen in the page`, async () => (await tab.$('#file')).uploadFile(path));
   // The sheet chosen and its header read: its column is then clicked.
   const chooseSheet = async () => {
     await choose(sheet)();
@@ -422,8 +442,7 @@ try {
     await poll('the sheet\'s header read, on the screen', () => window.hdstampBench.lists.length > 0);
   };
   const clickColumn = async () => {
-    const [, , dateCode] = await tab.$$('#column-choices button');
-    await dateCode.click();
+    await click('the sheet\'s Date Code column', '#column-choices button:nth-child(3)');
   };
   const sessions = [
     { runs: 5, before: null, operations: [{ what: 'a file of 1,000,000 codes chosen', options: ['--table', file], act: choose(file) }] },
@@ -437,7 +456,7 @@ try {
           options: ['--table', '--lost-zeros', kept],
           act: async () => {
             await poll('the offer to read them with their zeros', () => !document.getElementById('lost-zeros').hidden);
-            await tab.click('#lost-zeros-choice');
+            await click('"Read them with their zeros"', '#lost-zeros-choice');
           },
         },
       ],
@@ -456,16 +475,16 @@ try {
     // Its table's download: the bytes of the native program's --table,
     // compared by their SHA-256 and length (25 MB do not cross from the
     // browser quickly).
-    await tab.evaluate(() => {
+    await inPage('the download caught', () => {
       const make = URL.createObjectURL.bind(URL);
       URL.createObjectURL = (blob) => {
         window.hdstampDownload = blob;
         return make(blob);
       };
     });
-    await tab.click('#download-table');
+    await click('the table\'s download', '#download-table');
     await poll('the table\'s download', () => window.hdstampDownload !== undefined);
-    const pageDigest = await tab.evaluate(async () => {
+    const pageDigest = await inPage('the download\'s digest in the page', async () => {
       const table = await window.hdstampDownload.arrayBuffer();
       const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', table));
       return { size: table.byteLength, hex: [...digest].map((b) => b.toString(16).padStart(2, '0')).join('') };
@@ -484,7 +503,7 @@ try {
       summaries = [];
       for (const [n, op] of session.operations.entries()) {
         const run = await longOperation(op.what, op.act, keys);
-        summaries.push(await tab.$eval('#list-summary', (p) => p.textContent));
+        summaries.push(await inPage('the list\'s summary', () => document.getElementById('list-summary').textContent));
         if (keys) {
           measured[n].keyed.push(run);
         } else {
