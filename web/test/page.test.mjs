@@ -170,7 +170,12 @@ async function waitFor(what, bound, condition, ...args) {
   try {
     return await tab.waitForFunction(condition, { timeout: bound }, ...args);
   } catch (e) {
-    const violated = await tab.evaluate(() => window.hdstampViolations ?? []).catch(() => []);
+    // A frozen page would hold this question up too: it gets a second.
+    let timer;
+    const violated = await Promise.race([
+      tab.evaluate(() => window.hdstampViolations ?? []).catch(() => []),
+      new Promise((none) => { timer = setTimeout(() => none(['(the page did not answer)']), 1000); }),
+    ]).finally(() => clearTimeout(timer));
     throw new Error(`waited ${bound / 1000} s for ${what}, in vain (${e.message}); `
       + `the page's policy refused: ${violated.join(', ') || 'nothing'}; `
       + `the page said: ${said.join(' | ') || 'nothing'}`, { cause: e });
@@ -187,8 +192,20 @@ async function started() {
   if (failed !== undefined) throw new Error(failed);
 }
 
+// A page loaded (or, with no url, loaded again), bounded as the waits
+// above are.
+async function load(url = null) {
+  try {
+    if (url === null) await tab.reload({ timeout: startBound });
+    else await tab.goto(url, { timeout: startBound });
+  } catch (e) {
+    throw new Error(`${url ?? 'the page'} did not load (${e.message}; the bound is ${startBound / 1000} s); `
+      + `the page said: ${said.join(' | ') || 'nothing'}`, { cause: e });
+  }
+}
+
 async function open(query = '') {
-  await tab.goto(page + query);
+  await load(page + query);
   await started();
 }
 
@@ -401,7 +418,7 @@ describe('from a web server', () => {
     });
     await new Promise((listening) => server.listen(0, '127.0.0.1', listening));
     try {
-      await tab.goto(`http://127.0.0.1:${server.address().port}/hdstamp.html?code=05062`);
+      await load(`http://127.0.0.1:${server.address().port}/hdstamp.html?code=05062`);
       await started();
       await settled();
       assert.equal((await shown()).out, hdstamp(['05062']).out);
@@ -429,7 +446,7 @@ describe('a link', () => {
     await typeCode('é 05 062');
     await addressHolds('é 05 062');
     assert.equal(await tab.evaluate(() => window.history.length), start);
-    await tab.reload();
+    await load();
     await started();
     await settled();
     assert.equal((await shown()).out, hdstamp(['é 05 062']).out);
@@ -899,7 +916,7 @@ describe('a page that cannot start', () => {
         .replace(/(<script type="application\/octet-stream" id="program">)[^<]{64}/, '$1' + 'A'.repeat(64));
       const broken = join(folder, 'broken.html');
       writeFileSync(broken, text);
-      await tab.goto(pathToFileURL(broken).href);
+      await load(pathToFileURL(broken).href);
       await waitFor('the page to say it cannot start', startBound,
         () => document.documentElement.dataset.failed !== undefined);
       const said = await tab.$eval('#failed', (p) => (p.hidden ? '' : p.textContent));
