@@ -53,7 +53,8 @@ let browser;
 let tab;
 const requests = [];
 const dialogs = [];
-// What the page said of itself, for a failure's message.
+// What the page said of itself since it was last loaded, for a failure's
+// message.
 const said = [];
 
 const kind = need('HDSTAMP_BROWSER');
@@ -195,6 +196,7 @@ async function started() {
 // A page loaded (or, with no url, loaded again), bounded as the waits
 // above are.
 async function load(url = null) {
+  said.length = 0;
   try {
     if (url === null) await tab.reload({ timeout: startBound });
     else await tab.goto(url, { timeout: startBound });
