@@ -153,11 +153,13 @@ try {
   // moment the browser took the key) to the end of the frame that lays out
   // and paints its answer (aria-busy cleared), and the page's own share,
   // from the event it handles (input, paste, change, click) to the answer;
-  // from the document being parsed to the first answer in it; the progress
-  // painted; the main thread's long tasks.
+  // for a key, where its wait went: to the page's input event, the page's
+  // own share, from the answer to its frame's animation callbacks, and
+  // that frame; from the document being parsed to the first answer in it;
+  // the progress painted; the main thread's long tasks.
   await tab.evaluateOnNewDocument(() => {
     window.hdstampBench = {
-      keyAt: 0, handledAt: 0, waits: [], ownWork: [], firstReport: null, listFrom: 0, listHandled: 0, lists: [],
+      keyAt: 0, handledAt: 0, waits: [], ownWork: [], keyParts: [], firstReport: null, listFrom: 0, listHandled: 0, lists: [],
       progressShown: false, progressAt: null, longTasks: [],
     };
     const bench = window.hdstampBench;
@@ -194,7 +196,8 @@ try {
     const painted = (record) => {
       const answered = performance.now();
       requestAnimationFrame(() => {
-        scheduler.postTask(() => record(performance.now(), answered), { priority: 'user-blocking' });
+        const frame = performance.now();
+        scheduler.postTask(() => record(performance.now(), answered, frame), { priority: 'user-blocking' });
       });
     };
     new MutationObserver((changes) => {
@@ -218,9 +221,10 @@ try {
           } else if (bench.keyAt !== 0) {
             const { keyAt, handledAt } = bench;
             bench.keyAt = 0;
-            painted((now, answered) => {
+            painted((now, answered, frame) => {
               bench.waits.push(now - keyAt);
               bench.ownWork.push(answered - handledAt);
+              bench.keyParts.push([handledAt - keyAt, answered - handledAt, frame - answered, now - frame]);
             });
           }
         }
@@ -275,7 +279,10 @@ try {
   const sorted = (name) => inPage(`the keys' ${name}`, (n) => window.hdstampBench[n], name).then((a) => a.sort((x, y) => x - y));
   // Each code is typed but its last character, which is then timed.
   async function keystrokes(list) {
-    await inPage('the keys\' times cleared', () => { window.hdstampBench.waits = []; window.hdstampBench.ownWork = []; });
+    // The paste's Ctrl+V, or a key before, is no key of these.
+    await inPage('the keys\' times cleared', () => Object.assign(window.hdstampBench, {
+      keyAt: 0, waits: [], ownWork: [], keyParts: [],
+    }));
     for (const code of list) {
       // The code but its last character in the box, its answer painted
       // (two frames), the box focused: in one call, so that the timed key,
@@ -298,7 +305,8 @@ try {
       await press(code.at(-1));
       await poll('the keystroke\'s answer on the screen', (n) => window.hdstampBench.waits.length > n, before);
     }
-    return { waits: await sorted('waits'), ownWork: await sorted('ownWork') };
+    const parts = await inPage('the keys\' times', () => window.hdstampBench.keyParts);
+    return { waits: await sorted('waits'), ownWork: await sorted('ownWork'), parts };
   }
   function keyFigures(label, timed, goal, ownGoal) {
     const p95 = quantile(timed.waits, 0.95);
@@ -307,6 +315,12 @@ try {
       + `the page's own share median ${ms(quantile(timed.ownWork, 0.5))} ms`);
     if (goal !== null) figure(`${label}, 95th percentile`, ms(p95), `<= ${goal}`, 'ms', p95 <= goal, { own: `${ms(own)} ms` });
     if (ownGoal !== null) figure(`${label}, the page's own share, 95th percentile`, ms(own), `<= ${ownGoal}`, 'ms', own <= ownGoal);
+    // Where the wait went, each part over the keys on its own.
+    const part = (i) => timed.parts.map((p) => p[i]).sort((x, y) => x - y);
+    const said = ['the key to the page\'s input event', 'the page\'s own share (its input event to the answer)',
+      'the answer to its frame\'s animation callbacks', 'that frame, to its end']
+      .map((what, i) => `${what} ${ms(quantile(part(i), 0.5))} and ${ms(quantile(part(i), 0.95))}`);
+    console.log(`  its parts, median and 95th percentile in ms: ${said.join('; ')}`);
   }
 
   await openPage();
