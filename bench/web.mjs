@@ -39,7 +39,9 @@
 //     click on its column: each to its summary on the screen within 1.25x
 //     the same program run by node on the same file with the same options
 //     (medians of 5; of 3 for the 4,000,000 lines, both readings, whose
-//     runs are the longest by far),
+//     runs are the longest by far), and beside that time, with no goal,
+//     the same program's run alone in Chromium, in a page of its own on
+//     the same file, its table kept in its chunks as the page keeps them;
 //     its progress on the screen within 250 ms of the action; with a key
 //     typed into the code box every 100 ms from the action until a second
 //     after the answer is painted, no task longer than 50 ms on the page's
@@ -381,7 +383,8 @@ try {
     logLevel: 'warning',
   });
   const programPage = join(work, 'program.html');
-  writeFileSync(programPage, `<!doctype html><html><body><script type="application/octet-stream" id="program">${
+  writeFileSync(programPage, `<!doctype html><html><body><input type="file" id="file">`
+    + `<script type="application/octet-stream" id="program">${
     readFileSync(wasm).toString('base64')}</script><script>${runnerScript.outputFiles[0].text}</script></body></html>`);
   const pasteInto = async (url) => {
     await load(url);
@@ -506,8 +509,26 @@ try {
     const nativeBytes = spawnSync(native, ['--table', file], { maxBuffer: 1 << 28 }).stdout;
     return pageDigest.hex === createHash('sha256').update(nativeBytes).digest('hex') && pageDigest.size === nativeBytes.length;
   };
+  // The same program in a page of its own on the same file with the same
+  // options, its table kept in its chunks as the page keeps them: what the
+  // program alone takes in the page's engine, set beside node's run, whose
+  // table goes nowhere.
+  const runAlone = async (operations) => {
+    await load(pathToFileURL(programPage).href);
+    await poll('the program compiled', () => window.hdstampProgramOnFile !== undefined);
+    const path = operations[0].options.at(-1);
+    await step(`${path} chosen in the program's own page`, async () => (await tab.$('#file')).uploadFile(path));
+    const times = [];
+    for (const op of operations) {
+      times.push(await inPage(`the program's own run, ${op.options.slice(0, -1).join(' ')}`,
+        (options) => window.hdstampProgramOnFile(options), op.options.slice(0, -1)));
+    }
+    return times;
+  };
   for (const session of sessions) {
-    const measured = session.operations.map(() => ({ page: [], node: [], keyed: [] }));
+    const measured = session.operations.map(() => ({
+      page: [], node: [], alone: [], keyed: [],
+    }));
     let summaries = [];
     // The timed runs, page and node in turn, then one more with keys.
     for (let i = 0; i <= session.runs; ++i) {
@@ -525,9 +546,14 @@ try {
           measured[n].node.push(nodeRun(op.options));
         }
       }
+      if (!keys) {
+        for (const [n, took] of (await runAlone(session.operations)).entries()) measured[n].alone.push(took);
+      }
     }
     for (const [n, op] of session.operations.entries()) {
-      const { page: timedRuns, node: engine, keyed } = measured[n];
+      const {
+        page: timedRuns, node: engine, alone, keyed,
+      } = measured[n];
       const runs = [...timedRuns, ...keyed];
       const wait = median(timedRuns.map((r) => r.wait));
       const how = `medians of ${session.runs}`;
@@ -536,6 +562,8 @@ try {
       ratioFigure(`  to its summary on the screen, against node's run of the program (hdstamp ${op.options.slice(0, -1).join(' ')}; `
         + `${how}: ${wait.toFixed(0)} and ${median(engine).toFixed(0)} ms)`, wait / median(engine), 1.25,
       { own: `${median(timedRuns.map((r) => r.own)).toFixed(0)} ms` });
+      console.log(`  the same program alone in Chromium, in a page of its own, its table kept in its chunks as the page keeps `
+        + `them (${how}): ${median(alone).toFixed(0)} ms`);
       // Progress, or the answer itself where it came first.
       const progress = Math.max(...runs.map((r) => r.progress ?? r.wait));
       figure('  its progress on the screen after the action, the latest of its runs', progress.toFixed(0), '<= 250', 'ms',
