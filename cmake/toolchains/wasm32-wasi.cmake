@@ -86,6 +86,15 @@ set(HDSTAMP_GTEST_DEFINITIONS GTEST_HAS_STREAM_REDIRECTION=0)
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -mbulk-memory -ftls-model=local-exec -flto -DNDEBUG"
   CACHE STRING "Flags for release builds")
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -lc-printscan-no-floating-point)
+# The page runs the program again and again in one instance, where a new
+# instance for each run cost several times as much (web/src/program.mjs):
+# it puts back the memory the instance began with, and the program's only
+# global, its stack pointer, which a run stopped midway leaves lowered,
+# exported for it. wasm-ld exports a mutable global only where the objects
+# allow it (every browser the page is made for does).
+set(CMAKE_CXX_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT} -mmutable-globals")
+set(CMAKE_C_FLAGS_INIT -mmutable-globals)
+set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--export=__stack_pointer)
 # Binaryen's optimiser takes off what LLVM leaves, and strips what the
 # program does not need: names, DWARF, the producers' and the features'
 # sections. The features stay until then (wasm-ld's --strip-all would take

@@ -10,6 +10,65 @@ export const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 export const textOf = (bytes) => decoder.decode(bytes);
 
+// A compiled program's instance, kept from one run to the next: measured
+// under node, a run over a code typed took several times as long in a new
+// instance as in a kept one. A run leaves nothing of itself behind once
+// the memory the instance began with is put back, and the program's only
+// global, its stack pointer, which a run stopped midway leaves lowered
+// (web/test/program.test.mjs checks that the program holds no other
+// state). Its imports call those of the run under way; an import that the
+// first run's calls lack is left out, so that the program fails to link
+// as a new instance would. Where the program does not export its stack
+// pointer, and for a run inside a run, a run has an instance of its own;
+// a run that grew the memory leaves the next one a new instance.
+const kept = new WeakMap();
+
+function keptInstance(program, calls) {
+  if (!kept.has(program)) {
+    const held = { calls: null, pristine: true };
+    const imports = {};
+    for (const { module, name } of WebAssembly.Module.imports(program)) {
+      if (!(module in calls)) continue;
+      imports[module] ??= {};
+      if (typeof calls[module][name] === 'function') imports[module][name] = (...args) => held.calls[module][name](...args);
+    }
+    held.instance = new WebAssembly.Instance(program, imports);
+    const { memory, __stack_pointer: stackPointer } = held.instance.exports;
+    try {
+      held.stackTop = stackPointer.value;
+      stackPointer.value = held.stackTop; // throws where it is not mutable
+      held.image = new Uint8Array(memory.buffer).slice();
+      kept.set(program, held);
+    } catch {
+      kept.set(program, null);
+    }
+  }
+  const held = kept.get(program);
+  if (held === null || held.calls !== null) return null;
+  if (!held.pristine) {
+    new Uint8Array(held.instance.exports.memory.buffer).set(held.image);
+    held.instance.exports.__stack_pointer.value = held.stackTop;
+  }
+  held.pristine = false;
+  held.calls = calls;
+  return held;
+}
+
+// The instance for a run with these calls, and what frees it once the run
+// is over: the kept one, free for the next run, or forgotten where this
+// run grew its memory; or a new one.
+function instanceFor(program, calls) {
+  const held = keptInstance(program, calls);
+  if (held === null) return { instance: new WebAssembly.Instance(program, calls), done() {} };
+  return {
+    instance: held.instance,
+    done() {
+      held.calls = null;
+      if (held.instance.exports.memory.buffer.byteLength !== held.image.length) kept.delete(program);
+    },
+  };
+}
+
 // One run of the program: its standard output and standard error as bytes
 // (outBytes, errBytes) and its exit status. Arguments are strings, passed
 // as their UTF-8 bytes, as a UTF-8 terminal passes them; input is a string
@@ -18,7 +77,7 @@ export const textOf = (bytes) => decoder.decode(bytes);
 // are taken from; onRead(bytes read so far), which follows its reading;
 // onChunk(bytes), which takes its standard output 256 KiB of whole lines
 // at a time as it comes (outBytes is then what came after the last).
-// A run is synchronous, a fresh instance of the compiled program each time.
+// A run is synchronous.
 function hdstamp(program, args, input = '', { file = null, onRead = () => {}, onChunk = null } = {}) {
   const bytes = typeof input === 'string' ? encoder.encode(input) : input;
   const out = new Output(onChunk);
@@ -32,12 +91,16 @@ function hdstamp(program, args, input = '', { file = null, onRead = () => {}, on
     ...(file && fileCalls(file.name, () => new Input(file.bytes, onRead), fds, wasi.wasiImport, memory)),
   };
   const argv = ['hdstamp', ...args].map((a) => encoder.encode(a));
-  const imports = {
+  const calls = {
     wasi_snapshot_preview1: { ...host, ...argumentCalls(argv, memory), ...streamCalls(fds, host, memory) },
   };
-  instance = new WebAssembly.Instance(program, imports);
-  const status = wasi.start(instance);
-  return { outBytes: out.bytes(), errBytes: err.bytes(), status };
+  const use = instanceFor(program, calls);
+  ({ instance } = use);
+  try {
+    return { status: wasi.start(instance), outBytes: out.bytes(), errBytes: err.bytes() };
+  } finally {
+    use.done();
+  }
 }
 
 // The same, where a trap of the program is said as its standard error.
