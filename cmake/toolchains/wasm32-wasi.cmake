@@ -87,11 +87,12 @@ set(CMAKE_CXX_FLAGS_RELEASE "-Os -mbulk-memory -ftls-model=local-exec -flto -DND
   CACHE STRING "Flags for release builds")
 set(CMAKE_CXX_STANDARD_LIBRARIES_INIT -lc-printscan-no-floating-point)
 # The page runs the program again and again in one instance, where a new
-# instance for each run cost several times as much (web/src/program.mjs):
-# it puts back the memory the instance began with, and the program's only
-# global, its stack pointer, which a run stopped midway leaves lowered,
-# exported for it. wasm-ld exports a mutable global only where the objects
-# allow it (every browser the page is made for does).
+# instance for each run was about half of its own share of a key
+# (web/src/program.mjs; bench/web.sh prints that share): it puts back the
+# memory the instance began with, and the program's only global, its stack
+# pointer, which a run stopped midway leaves lowered, exported for it. wasm-ld
+# exports a mutable global only where the objects allow it (every browser the
+# page is made for does).
 set(CMAKE_CXX_FLAGS_INIT "${CMAKE_CXX_FLAGS_INIT} -mmutable-globals")
 set(CMAKE_C_FLAGS_INIT -mmutable-globals)
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--export=__stack_pointer)

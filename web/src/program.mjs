@@ -10,17 +10,17 @@ export const encoder = new TextEncoder();
 const decoder = new TextDecoder();
 export const textOf = (bytes) => decoder.decode(bytes);
 
-// A compiled program's instance, kept from one run to the next: measured
-// under node, a run over a code typed took several times as long in a new
-// instance as in a kept one. A run leaves nothing of itself behind once
-// the memory the instance began with is put back, and the program's only
-// global, its stack pointer, which a run stopped midway leaves lowered
-// (web/test/program.test.mjs checks that the program holds no other
+// A compiled program's instance, kept from one run to the next: a key runs
+// the program twice, and a new instance for each run was about half of the
+// page's own share of a key (bench/web.sh prints it). A run leaves nothing of
+// itself behind once the memory the instance began with is put back, and the
+// program's only global, its stack pointer, which a run stopped midway leaves
+// lowered (web/test/program.test.mjs checks that the program holds no other
 // state). Its imports call those of the run under way; an import that the
-// first run's calls lack is left out, so that the program fails to link
-// as a new instance would. Where the program does not export its stack
-// pointer, and for a run inside a run, a run has an instance of its own;
-// a run that grew the memory leaves the next one a new instance.
+// first run's calls lack is left out, so that the program fails to link as a
+// new instance would. Where the program does not export its stack pointer,
+// and for a run inside a run, a run has an instance of its own; a run that
+// grew the memory leaves the next one a new instance.
 const kept = new WeakMap();
 
 function keptInstance(program, calls) {
