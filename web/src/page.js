@@ -680,6 +680,20 @@ async function start() {
   return program;
 }
 
+// The engine compiles a function for its quickest tier only once it has
+// run a while. The page reads a list's table (table_index.mjs) while the
+// worker's program writes it, on the cores the program needs; so, once it
+// has started, the page reads the program's table of five lines (two codes
+// with a date alone, one with a note too, a blank line, a refused line)
+// repeated 2000 times, and by the first list the engine will most likely
+// have compiled that reading.
+function warmTableIndex(program) {
+  const sample = runText(program, ['--table'], '05062\n9853\n\nn/a\n69000\n').outBytes;
+  const table = new Uint8Array(2000 * sample.length);
+  for (let at = 0; at < table.length; at += sample.length) table.set(sample, at);
+  new TableIndex().add(table);
+}
+
 async function main() {
   let program;
   try {
@@ -704,6 +718,9 @@ async function main() {
   if (linked !== null) box.value = linked;
   decode(program, box.value);
   document.documentElement.dataset.ready = HDSTAMP_VERSION;
+  // After the frame with the first answer is drawn, which does not wait
+  // for this.
+  requestAnimationFrame(() => setTimeout(() => warmTableIndex(program)));
 }
 
 if (typeof document === 'undefined') serveAsWorker();
